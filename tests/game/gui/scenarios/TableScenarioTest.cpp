@@ -1,0 +1,91 @@
+// The score table in the game, started over the built data folder in a
+// child process of its own: level 1-1 really played and won, its table
+// opened by the play window's won flow, counted to the level's
+// total (hurried by a click), the result committed, the quote shown on a
+// click when the target is reached, and continue leading through the play
+// window's way out to the map with 1-2 open.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/TAppPlatform.h"
+#include "game/gui/main/TGameApp.h"
+#include "game/gui/play/TArcadeWindow.h"
+#include "game/gui/progress/TLevelStatusTable.h"
+#include "game/gui/progress/TMetrics.h"
+#include "game/gui/progress/TWorldData.h"
+#include "game/rules/control/ITowerControl.h"
+#include "game/rules/scoring/TLevelResult.h"
+#include "platform/prefs/TPrefs.h"
+#include "tests/game/gui/main/ScenarioChecks.h"
+#include "tests/support/game/BuiltGameStart.h"
+#include "windows/core/TWindowManager.h"
+#include "windows/kinds/TButton.h"
+#include "windows/script/TWindowScript.h"
+
+namespace GUI {
+namespace {
+
+// Game time for the start-up delivery of level 1-1 to end.
+constexpr uint32_t kTableStartUpMilliseconds = 3000;
+// The play window's won flow opens the table a second after the level
+// ends, once the closing flash (another second) is over.
+constexpr uint32_t kWonFlowMilliseconds = 2100;
+// A hurried table counts the rest at once, a step a pass.
+constexpr uint32_t kHurriedMilliseconds = 300;
+constexpr uint32_t kQuoteMilliseconds = 1500;
+
+class TableScenario : public testing::Test {
+ protected:
+  BuiltGameStart game;
+};
+
+TEST_F(TableScenario, AWonLevelIsCountedCommittedAndLeadsToTheNextLevel) {
+  GameRun run = PlayGame(game.start, [](GameDriver& driver) {
+    WaitForLoadedMenu(driver);
+    driver.Click("playButton");
+    driver.WaitForWindow("worldName");
+    driver.Click("level1");
+    TArcadeWindow* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+    if (!driver.Check(window && window->GetTowerControl(), "level 1-1 is played")) return;
+    driver.AdvanceTime(kTableStartUpMilliseconds);
+    TWindowScript& script = *driver.Platform()->GetWindowManager()->GetScript();
+    script.DoLuaString("GameFinish()", -1);
+    const GamePlay::TLevelResult won = GamePlay::TWorldData::Instance().GetLevelResult();
+    driver.Check(won.level == GamePlay::TLevelKey{1, 1} && won.totalScore > 0, "the level's result is kept");
+    TLevelStatusTable& status = *TGameApp::Instance().GetLevelStatusTable();
+    driver.Check(status.GetPendingResult() != nullptr, "and waits for the table");
+
+    driver.AdvanceTime(kWonFlowMilliseconds);
+    driver.Check(driver.WaitForWindow("collectableTable") != nullptr, "the won flow opens the table");
+    driver.Check(status.GetPendingResult() == nullptr, "and commits the result");
+    driver.Check(status.GetLevelStatus({1, 1}) >= 0, "1-1 is completed");
+    TGameApp& app = TGameApp::Instance();
+    driver.Check(app.GetPrefs()->GetInt("AdvTotalScore", -1, app.GetCurrentUser()) == won.totalScore,
+                 "the total is stored");
+
+    // A click hurries the count; the next, once it is done, shows the quote
+    // when the target is reached, and continue follows it (below the target
+    // continue shows already).
+    driver.Click("hurryButton");
+    driver.AdvanceTime(kHurriedMilliseconds);
+    driver.Check(TextOf(driver.FindWindow("TotalScore")) == std::to_string(won.totalScore),
+                 "the table counts up to the total: " + TextOf(driver.FindWindow("TotalScore")));
+    driver.Click("hurryButton");
+    driver.AdvanceTime(kQuoteMilliseconds);
+    driver.Check(driver.WaitForWindow("continueButton") != nullptr, "continue shows");
+    driver.Click("continueButton");
+    driver.Check(TButton::Cast(driver.WaitForWindow("level2")) != nullptr, "the map shows 1-2 open");
+    driver.Check(driver.FindWindow("playWindow") == nullptr, "in place of the play screen");
+    driver.Check(driver.FindWindow("collectableTable") == nullptr, "the table is gone");
+    driver.Check(app.GetMetrics()->GetCurrentLevel() == nullptr, "the metrics no longer time the level");
+    driver.RequestClose();
+    driver.WaitForEnd();
+    driver.Check(driver.ProblemsInLog().empty(), "the log reports problems:\n" + driver.ProblemsInLog());
+  });
+  EXPECT_EQ(run.failures, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace GUI
