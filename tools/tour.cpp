@@ -1,30 +1,65 @@
-// A tour of the game's screens: plays the game headless through the game
-// driver, with a fixed seed, and writes a PNG of each screen it reaches,
-// read back from the display, into the folder named on the command line.
+// A tour of the game's screens: plays the game through the game driver in a
+// real window (a display is needed: Xvfb will do), with a fixed seed, and
+// writes a PNG of each screen it reaches, read back from the display, into
+// the folder named on the command line. It plays over a copy of the data
+// made for it: "Cheat Mode" on, so that the middle button finishes a level
+// at once, and targets so low that every finished level is an expert one;
+// our hiscore service runs beside it, named in the copy's
+// "hiscoreserver.txt", with a category whose scores always fail.
 //
 //   tour <folder> [<folder holding the data folder "assets">]
 //
 // Exits 1 when a screen it waits for never shows or a picture is one flat
-// colour, 2 on a wrong command line.
+// colour, 2 on a wrong command line or a data folder it cannot copy.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <thread>
 
+#include "game/gui/main/TGameApp.h"
 #include "game/gui/play/TArcadeWindow.h"
+#include "game/gui/screens/THiscore.h"
 #include "system/gfx/PicturePng.h"
 #include "system/window/VirtualKeys.h"
+#include "tests/support/FakeNativeWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/game/ForkedGame.h"
 #include "tests/support/game/LevelBotPlay.h"
+#include "tools/hiscore/HiscoreServer.h"
+#include "windows/kinds/TButton.h"
+#include "windows/kinds/TText.h"
 
 namespace {
 
 constexpr uint32_t kTourStartUp = 3000;
-constexpr uint32_t kTourMidLevel = 1500;
-constexpr uint32_t kTourLevelPlay = 240000;
-constexpr uint32_t kTourWonFlow = 2100;
+constexpr uint32_t kTourMidLevel = 4000;
+constexpr uint32_t kTourMidCount = 700;
+constexpr uint32_t kTourCounted = 8000;
 constexpr uint32_t kTourSettle = 600;
+constexpr uint32_t kTourQuoteShown = 1500;
+// The finished level's closing flash, before its table opens.
+constexpr uint32_t kTourWonFlow = 2100;
+constexpr uint32_t kTourTutorial = 1500;
+constexpr uint32_t kTourLongStep = 100;
+// Well above the levels of the Journey.
+constexpr int kMostJourneyLevels = 40;
+constexpr int kMostLevelsOnAMap = 10;
+constexpr int kServiceWaits = 300;
+// Steps of game time a finished level's table may take to open.
+constexpr int kTableWaits = 50;
+constexpr int kMostScreensAfterALevel = 4;
+// The category whose scores the service never gives.
+constexpr char kBrokenCategory[] = "broken";
+
+std::string TextOf(TWindow* window) {
+  TText* text = TText::Cast(window);
+  return text ? text->GetLabel().CStr() : "";
+}
 
 bool IsFlat(const sys::Picture& picture) {
   if (picture.pixels.empty()) return true;
@@ -34,9 +69,12 @@ bool IsFlat(const sys::Picture& picture) {
 
 // Writes the screen as it stands as <name>.png; a flat picture is a failure.
 void Capture(GameDriver& driver, const std::string& folder, const std::string& name) {
+  driver.Pass();
   const sys::Picture picture = driver.ShownPicture();
   if (!driver.Check(!IsFlat(picture), "the picture of " + name + " is one flat colour")) return;
   driver.Check(sys::gfx::WritePicturePng(picture, folder + "/" + name + ".png"), "cannot write " + name + ".png");
+  std::printf("%s\n", name.c_str());
+  std::fflush(stdout);
 }
 
 // Waits for the window and lets its screen settle before the picture.
@@ -46,50 +84,296 @@ bool Reach(GameDriver& driver, const std::string& window) {
   return true;
 }
 
-void PlayTheTour(GameDriver& driver, const std::string& folder) {
-  // An optimised build may load everything before the driver's first turn.
-  if (driver.FindWindow("loadingScreen")) Capture(driver, folder, "loading");
-  if (!Reach(driver, "playButton")) return;
-  Capture(driver, folder, "main-menu");
+bool ReachAndCapture(GameDriver& driver, const std::string& window, const std::string& folder, const std::string& name) {
+  if (!Reach(driver, window)) return false;
+  Capture(driver, folder, name);
+  return true;
+}
 
+// The hiscore service answers on threads of its own while game time stands
+// still.
+bool WaitForTheService(GameDriver& driver) {
+  for (int wait = 0; wait < kServiceWaits; ++wait) {
+    driver.Pass();
+    auto* screen = GUI::THiscore::Cast(driver.FindWindow("hiscoreScreen"));
+    if (screen && screen->GetViewState() != GUI::THiscore::kWaitingForCategories &&
+        screen->GetViewState() != GUI::THiscore::kWaitingForScores) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return driver.Check(false, "the hiscore service does not answer");
+}
+
+void MiddleClick(GameDriver& driver, const std::string& name) {
+  TWindow* window = driver.FindWindow(name);
+  if (!window) return;
+  const TRect rect = window->GetScreenRect();
+  const int32_t x = (rect.left + rect.right) / 2;
+  const int32_t y = (rect.top + rect.bottom) / 2;
+  driver.Desktop().MoveTo(x, y);
+  driver.Desktop().Press(sys::MouseButton::Middle, x, y);
+  driver.Desktop().Release(sys::MouseButton::Middle, x, y);
+  driver.Pass();
+}
+
+void TourTheMenus(GameDriver& driver, const std::string& folder) {
   driver.Click("optionsButton");
-  if (Reach(driver, "musiclevelslider")) Capture(driver, folder, "options");
+  ReachAndCapture(driver, "musiclevelslider", folder, "options");
   driver.Click("creditsButton");
-  if (Reach(driver, "creditsBackButton")) Capture(driver, folder, "credits");
+  ReachAndCapture(driver, "creditsBackButton", folder, "credits");
   driver.Click("creditsBackButton");
   driver.Click("doneButton");
-
   if (!Reach(driver, "playButton")) return;
-  driver.Click("playButton");
-  if (!Reach(driver, "worldName")) return;
-  Capture(driver, folder, "map");
+  driver.Click("MoreGames");
+  ReachAndCapture(driver, "descrip1", folder, "more-games");
+  driver.Click("backButton");
+  if (!Reach(driver, "playButton")) return;
+  driver.Click("helpButton");
+  ReachAndCapture(driver, "helpTutorial1", folder, "help");
+  driver.Click("helpTutorial1");
+  if (driver.WaitForWindow("playWindow")) {
+    driver.AdvanceTime(kTourTutorial);
+    Capture(driver, folder, "tutorial");
+    driver.Click("quitGame");
+  }
+  if (Reach(driver, "helpBack")) driver.Click("helpBack");
+}
+
+// The first of the windows to show, "" when none does for a while.
+std::string ShowsOneOf(GameDriver& driver, std::initializer_list<const char*> windows) {
+  for (int wait = 0; wait < kTableWaits; ++wait) {
+    for (const char* window : windows) {
+      if (driver.FindWindow(window)) return window;
+    }
+    driver.AdvanceTime(kTourLongStep);
+  }
+  return "";
+}
+
+// A table counted to its end; its quote, when it has one, shown and put
+// away by clicks.
+void CountTheTable(GameDriver& driver) {
+  driver.AdvanceTime(kTourCounted, kTourLongStep);
+  driver.Click("hurryButton");
+  driver.AdvanceTime(kTourSettle);
+  driver.Click("hurryButton");
+  driver.AdvanceTime(kTourQuoteShown);
+}
+
+// The level map's highest open level, 0 when none shows.
+int HighestOpenLevel(GameDriver& driver) {
+  for (int level = kMostLevelsOnAMap; level > 0; --level) {
+    if (TButton::Cast(driver.FindWindow("level" + std::to_string(level)))) return level;
+  }
+  return 0;
+}
+
+// A start screen's pages are clicked through, the level finished at once by
+// the middle button, the tables counted and left, back to the map or on to
+// the game end. False when the level ended without its table, as a
+// tutorial level does the first time.
+bool FinishLevel(GameDriver& driver, const std::string& folder) {
+  for (int page = 0; page < kMostLevelsOnAMap && driver.FindWindow("startScreen"); ++page) {
+    driver.Click(driver.FindWindow("nextButton") ? "nextButton" : "startScreen");
+    driver.AdvanceTime(kTourSettle);
+  }
+  if (!driver.WaitForWindow("playWindow")) return false;
+  driver.AdvanceTime(kTourStartUp, kTourLongStep);
+  if (driver.FindWindow("pregameContinueButton")) {
+    Capture(driver, folder, "pregame-dialog");
+    driver.Click("pregameContinueButton");
+    driver.AdvanceTime(kTourSettle);
+  }
+  MiddleClick(driver, "playWindow");
+  driver.AdvanceTime(kTourWonFlow);
+  // The tables, and the screen that opens Zen, in the order they come, up
+  // to the table between levels.
+  for (int screen = 0; screen < kMostScreensAfterALevel; ++screen) {
+    const std::string shown = ShowsOneOf(driver, {"GameTips", "zenEndHeading", "collectableTable"});
+    if (shown.empty()) return false;
+    driver.AdvanceTime(kTourSettle);
+    if (shown == "zenEndHeading") Capture(driver, folder, "zen-opened");
+    if (shown == "collectableTable") CountTheTable(driver);
+    driver.Click("continueButton");
+    if (shown == "GameTips") return true;
+    driver.AdvanceTime(kTourSettle);
+  }
+  return false;
+}
+
+// Level 1-1 pictured on the way: playing, paused, its tables counting and
+// counted with the expert banner and the quote, the table between levels.
+void TourTheFirstLevel(GameDriver& driver, const std::string& folder) {
   driver.Click("level1");
   auto* window = GUI::TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
   if (!driver.Check(window != nullptr, "level 1-1 does not start")) return;
-  driver.AdvanceTime(kTourStartUp + kTourMidLevel);
+  driver.AdvanceTime(kTourStartUp);
+  PlayLevelWithBot(driver, kTourMidLevel);
   Capture(driver, folder, "play");
   driver.PressKey(sys::vk::kEscape);
-  if (Reach(driver, "returnGame")) Capture(driver, folder, "pause");
+  ReachAndCapture(driver, "returnGame", folder, "pause");
   driver.Click("returnGame");
   driver.AdvanceTime(kTourSettle);
-
-  PlayLevelWithBot(driver, kTourLevelPlay);
+  MiddleClick(driver, "playWindow");
   driver.AdvanceTime(kTourWonFlow);
-  if (Reach(driver, "collectableTable")) Capture(driver, folder, "score-table");
+  if (!driver.WaitForWindow("collectableTable")) return;
+  driver.AdvanceTime(kTourMidCount);
+  Capture(driver, folder, "table-counting");
+  driver.AdvanceTime(kTourCounted, kTourLongStep);
+  Capture(driver, folder, "table-counted");
   driver.Click("hurryButton");
   driver.AdvanceTime(kTourSettle);
+  Capture(driver, folder, "table-expert-quote");
   driver.Click("hurryButton");
-  driver.AdvanceTime(kTourSettle);
+  driver.AdvanceTime(kTourQuoteShown);
   driver.Click("continueButton");
-  if (!Reach(driver, "backButton")) return;
-  driver.Click("backButton");
+  ReachAndCapture(driver, "GameTips", folder, "end-level-table");
+  driver.Click("continueButton");
+}
 
-  if (!Reach(driver, "zenButton")) return;
-  driver.Click("zenButton");
-  if (driver.WaitForWindow("playWindow")) {
-    driver.AdvanceTime(kTourStartUp + kTourMidLevel);
-    Capture(driver, folder, "zen-play");
+// The map's world and its highest open level, as "World 1 level 5".
+std::string LevelOnTheMap(GameDriver& driver) {
+  return TextOf(driver.FindWindow("worldName")) + " level " + std::to_string(HighestOpenLevel(driver));
+}
+
+// The rest of the Journey, level after level, to the game end: a world
+// whose levels are all finished is left for the next. A tutorial level is
+// played twice, first as its tutorial; a level that ends without its table
+// after that ends the attempt.
+void FinishTheJourney(GameDriver& driver, const std::string& folder) {
+  std::set<std::string> finished;
+  std::set<std::string> tutorials;
+  for (int played = 0; played < kMostJourneyLevels && !driver.FindWindow("gameEnd"); ++played) {
+    if (!Reach(driver, "worldName")) return;
+    if (played == 0) Capture(driver, folder, "map");
+    if (finished.count(LevelOnTheMap(driver)) && driver.FindWindow("nextWorld")) {
+      driver.Click("nextWorld");
+      if (!Reach(driver, "worldName")) return;
+    }
+    const std::string level = LevelOnTheMap(driver);
+    driver.Click("level" + std::to_string(HighestOpenLevel(driver)));
+    driver.AdvanceTime(kTourSettle);
+    if (driver.FindWindow("startScreen")) Capture(driver, folder, "start-screen");
+    if (FinishLevel(driver, folder)) {
+      finished.insert(level);
+    } else if (!driver.Check(tutorials.insert(level).second, level + " is not finished by the middle button")) {
+      return;
+    }
   }
+  if (ReachAndCapture(driver, "gameEnd", folder, "game-end")) driver.Click("continueButton");
+}
+
+void TourZen(GameDriver& driver, const std::string& folder) {
+  if (!Reach(driver, "worldName")) return;
+  driver.Click("zenButton");
+  ReachAndCapture(driver, "zen1", folder, "zen-menu");
+  driver.Click("zen1");
+  if (driver.WaitForWindow("playWindow")) {
+    driver.AdvanceTime(kTourStartUp);
+    PlayLevelWithBot(driver, kTourMidLevel);
+    Capture(driver, folder, "zen-play");
+    driver.PressKey(sys::vk::kEscape);
+    if (Reach(driver, "mapButton")) driver.Click("mapButton");
+  }
+  if (Reach(driver, "zenMenuBack")) driver.Click("zenMenuBack");
+  if (Reach(driver, "backButton")) driver.Click("backButton");
+}
+
+void TourTheHiscores(GameDriver& driver, const std::string& folder) {
+  if (!Reach(driver, "playButton")) return;
+  driver.Click("viewhighscores");
+  if (!ReachAndCapture(driver, "hiscoreScreen", folder, "hiscores-local")) return;
+  driver.Click("submitscores");
+  if (Reach(driver, "accountedit")) {
+    driver.Click("accountedit");
+    driver.Type("tourist");
+    driver.Click("passedit");
+    driver.Type("secret");
+    Capture(driver, folder, "hiscores-submit");
+    driver.Click("submittoserver");
+    WaitForTheService(driver);
+    driver.AdvanceTime(kTourSettle);
+    Capture(driver, folder, "hiscores-online");
+  }
+  // The categories go round: the broken one is the last.
+  driver.Click("categoryleft");
+  WaitForTheService(driver);
+  driver.AdvanceTime(kTourSettle);
+  Capture(driver, folder, "hiscores-error");
+  driver.Click("backButton");
+}
+
+void PlayTheTour(GameDriver& driver, const std::string& folder) {
+  // An optimised build may load everything before the driver's first turn.
+  if (driver.FindWindow("loadingScreen")) Capture(driver, folder, "loading");
+  if (!ReachAndCapture(driver, "playButton", folder, "main-menu")) return;
+  TourTheMenus(driver, folder);
+  if (!Reach(driver, "playButton")) return;
+  driver.Click("playButton");
+  if (!Reach(driver, "worldName")) return;
+  TourTheFirstLevel(driver, folder);
+  FinishTheJourney(driver, folder);
+  TourZen(driver, folder);
+  TourTheHiscores(driver, folder);
+}
+
+// The string table's rows whose name passes the test get the value.
+std::string SetRows(std::string table, const std::function<bool(const std::string&)>& chosen, const std::string& value) {
+  static constexpr std::string_view kCell = "<Data ss:Type=\"String\">";
+  static constexpr std::string_view kBetween = "</Data></Cell><Cell><Data ss:Type=\"String\">";
+  for (size_t row = table.find("<Row>"); row != std::string::npos; row = table.find("<Row>", row + 1)) {
+    const size_t name = table.find(kCell, row);
+    const size_t nameEnd = name == std::string::npos ? name : table.find(kBetween, name);
+    if (nameEnd == std::string::npos) break;
+    const size_t valueStart = nameEnd + kBetween.size();
+    const size_t valueEnd = table.find('<', valueStart);
+    if (valueEnd == std::string::npos) break;
+    if (chosen(table.substr(name + kCell.size(), nameEnd - name - kCell.size()))) {
+      table.replace(valueStart, valueEnd - valueStart, value);
+    }
+  }
+  return table;
+}
+
+bool SetRowsInFile(const std::string& file, const std::function<bool(const std::string&)>& chosen,
+                   const std::string& value) {
+  const std::string text = ReadWholeFile(file);
+  return !text.empty() && WriteWholeFile(file, SetRows(text, chosen, value));
+}
+
+bool IsTargetOrMedal(const std::string& name) {
+  return name.rfind("L", 0) == 0 || name.rfind("Zen", 0) == 0 || name == "SilverMedal" || name == "GoldMedal";
+}
+
+// The data copied for the tour: cheat mode on, every target score and both
+// medals at 100, the service named.
+bool MakeTourData(const std::string& from, const std::string& to, const std::string& server) {
+  std::error_code error;
+  std::filesystem::copy(from + "/assets", to + "/assets", std::filesystem::copy_options::recursive, error);
+  if (error) {
+    std::fprintf(stderr, "tour: cannot copy %s/assets: %s\n", from.c_str(), error.message().c_str());
+    return false;
+  }
+  return SetRowsInFile(to + "/assets/strings.xml", [](const std::string& name) { return name == "Cheat Mode"; }, "1") &&
+         SetRowsInFile(to + "/assets/levels/scores.xml", IsTargetOrMedal, "100") &&
+         WriteWholeFile(to + "/hiscoreserver.txt", server + "\n");
+}
+
+void ServeTheTour(HiscoreServer& server) {
+  server.Service().AddGame("quorvane", TGameApp::kEncryptionKey);
+  server.Service().AddCategory("quorvane", "alltime", "All time");
+  server.Service().AddCategory("quorvane", kBrokenCategory, "Out of order");
+  server.Http().Respond(HiscoreServer::kPath, [&server](const RecordedRequest& request) {
+    ScriptedReply reply;
+    if (request.query.find(std::string("table=") + kBrokenCategory) != std::string::npos) {
+      reply.status = 500;
+      return reply;
+    }
+    reply.body = server.Service().Answer(request.query);
+    reply.headers = {{"Content-Type", "text/xml"}};
+    return reply;
+  });
 }
 
 }  // namespace
@@ -101,11 +385,17 @@ int main(int argc, char** argv) {
   }
   const std::string folder = std::filesystem::absolute(argv[1]).string();
   std::filesystem::create_directories(folder);
+  HiscoreServer server;
+  ServeTheTour(server);
   TempFolder home;
+  TempFolder program;
+  const std::string data = argc == 3 ? std::filesystem::absolute(argv[2]).string() : QUORVANE_BUILD_FOLDER;
+  if (!MakeTourData(data, program.Path(), server.Address())) return 2;
   GameStart start;
   start.commandLine = "--multiple options=randomseed=93";
-  start.programFolder = argc == 3 ? std::filesystem::absolute(argv[2]).string() : QUORVANE_BUILD_FOLDER;
+  start.programFolder = program.Path();
   start.home = home.Path();
+  start.onScreen = true;
   const GameRun run = PlayGame(start, [&folder](GameDriver& driver) { PlayTheTour(driver, folder); });
   std::fputs(run.failures.c_str(), stderr);
   return run.failures.empty() && run.exitCode == 0 ? 0 : 1;
