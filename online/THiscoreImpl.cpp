@@ -1,6 +1,7 @@
 #include "online/THiscoreImpl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -10,9 +11,11 @@
 #include "online/THiscoreServerLibrary.h"
 #include "online/TSimpleHttp.h"
 #include "online/TVqHiscores.h"
+#include "platform/TPlatform.h"
 #include "platform/crypto/Guid.h"
 #include "platform/crypto/TStringCipher.h"
 #include "platform/file/TFile.h"
+#include "platform/xml/TStringTable.h"
 #include "platform/xml/TXmlNode.h"
 
 namespace {
@@ -59,6 +62,32 @@ TString ServerFileLine(const std::string& content) {
 
 bool HiscoreReplyContains(const TString& reply, const char* text) {
   return std::strstr(reply.CStr(), text) != nullptr;
+}
+
+// A service may name a fault by a text id where a sentence belongs, as
+// "hiscore.error.invalidUsernameOrPassword": words of letters, digits and
+// underscores joined by single dots, with no blank.
+bool IsTextId(const TString& text) {
+  bool dotted = false;
+  bool afterDot = true;
+  for (const char* c = text.CStr(); *c; ++c) {
+    if (*c == '.') {
+      if (afterDot) return false;
+      dotted = afterDot = true;
+    } else if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '_') {
+      afterDot = false;
+    } else {
+      return false;
+    }
+  }
+  return dotted && !afterDot;
+}
+
+// The game's text for a text id, "" when it has none.
+TString TextOfId(const TString& id) {
+  TPlatform* platform = TPlatform::Instance();
+  const TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  return strings && strings->Has(id) ? strings->GetString(id) : "";
 }
 
 }  // namespace
@@ -338,9 +367,11 @@ int32_t THiscoreImpl::HandleReply(int32_t state, const char* reply, char* error,
 }
 
 // The message, else the default error, else the text for a service out of
-// reach.
+// reach. A player never reads a bare text id: it stands for the game's text
+// of it, or for none.
 int32_t THiscoreImpl::Fail(const TString& message, char* error, int32_t size) const {
-  const TString& text = !message.IsEmpty() ? message : defaultError;
+  const TString shown = IsTextId(message) ? TextOfId(message) : message;
+  const TString& text = !shown.IsEmpty() ? shown : defaultError;
   CopyHiscoreText(text.IsEmpty() ? TString(kUnableToConnect) : text, error, size);
   return kFailed;
 }

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/xml/TStringTable.h"
 #include "system/net/HttpTransfer.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/StringTableFile.h"
 #include "tests/online/HiscoreServerRig.h"
 #include "tests/support/http/ClosedPort.h"
 
@@ -212,6 +215,45 @@ TEST_F(HiscoreReplyHandlingTest, TheDefaultErrorStandsInForAMissingMessage) {
   EXPECT_EQ(Handle(1, HiscoreDocument("<message>A rather long message that fills the whole buffer of the test</message>")),
             THiscoreImpl::kFailed);
   EXPECT_EQ(std::string(error), std::string("A rather long message that fills the whole buffer of the test").substr(0, 63));
+}
+
+// A service may name its fault by a text id where a sentence belongs: the
+// player reads the game's text of that id, else the general error, never the
+// bare id.
+TEST_F(HiscoreReplyHandlingTest, AMessageThatIsATextIdShowsItsTextOrTheGeneralError) {
+  TestFileLayer files;
+  WriteStringTable(files, "strings.xml", {{"hiscore.error.accountLocked", "Your account is locked."}});
+  TStringTable strings;
+  ASSERT_TRUE(strings.Load("strings.xml"));
+  FakePlatform platform;
+  platform.stringTable = &strings;
+  struct Case {
+    const char* message;
+    const char* defaultError;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"hiscore.error.invalidUsernameOrPassword", "", "Unable to connect to server. Please try again later."},
+      {"hiscore.error.invalidUsernameOrPassword", "Scores are resting", "Scores are resting"},
+      {"hiscore.error.accountLocked", "", "Your account is locked."},
+      {"Invalid user name or password.", "", "Invalid user name or password."},
+      {"Closed.", "", "Closed."},
+      {"Offline", "", "Offline"},
+      {"See www.example.com", "", "See www.example.com"},
+  };
+  for (const Case& c : cases) {
+    for (int32_t kind : {THiscoreImpl::kSubmission, THiscoreImpl::kScoreDownload, THiscoreImpl::kCategoryDownload}) {
+      hiscores.defaultError = c.defaultError;
+      hiscores.requestKind = kind;
+      hiscores.tables = {{"alltime", "All time"}};
+      EXPECT_EQ(Handle(1, HiscoreDocument(std::string("<message>") + c.message + "</message>")), THiscoreImpl::kFailed);
+      EXPECT_STREQ(error, c.shown) << c.message << " for request kind " << kind;
+    }
+  }
+  platform.stringTable = nullptr;
+  hiscores.defaultError = "Scores are resting";
+  EXPECT_EQ(Handle(1, HiscoreDocument("<message>hiscore.error.accountLocked</message>")), THiscoreImpl::kFailed);
+  EXPECT_STREQ(error, "Scores are resting") << "without a string table";
 }
 
 TEST_F(HiscoreReplyHandlingTest, ReplyListsAreReadOnlyAsFarAsAsked) {
