@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "online/HiscoreReply.h"
+#include "online/TSimpleHttp.h"
 #include "platform/xml/TStringTable.h"
 #include "system/net/HttpTransfer.h"
 #include "tests/support/FakePlatform.h"
@@ -181,6 +183,36 @@ TEST_F(HiscoreUpdateTest, ASecondRequestAbandonsTheFirst) {
   EXPECT_TRUE(client->GetTableName(0, name, sizeof name));
   EXPECT_STREQ(name, "All time");
   EXPECT_EQ(client->GetScoreCount(false), 0);
+}
+
+// A reply of 500 scores with 8000 bytes of data each, near the most a reply
+// may have, is read on the worker that receives it: by the time the
+// transfer says done, the reply is read, and Update only takes the scores in.
+TEST_F(HiscoreUpdateTest, ALargeReplyIsReadBeforeUpdateTakesItIn) {
+  const std::string data(8000, 'd');
+  std::string scores;
+  for (int i = 0; i < 500; ++i) {
+    scores += "<score name=\"p" + std::to_string(i) + "\" data=\"" + data + "\" score=\"" +
+              std::to_string(100000 - i) + "\" rank=\"" + std::to_string(i + 1) + "\"/>";
+  }
+  LoopbackHttpServer scripted;
+  scripted.Answer(HiscoreServer::kPath, ReplyBody(HiscoreDocument("<scores>" + scores + "</scores>")));
+  THiscoreImpl hiscores(kHiscoreTestKey, false);
+  hiscores.serverAddress = scripted.Address(HiscoreServer::kPath).c_str();
+  hiscores.gameMode = kServedMode;
+  hiscores.RequestScores(0);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (hiscores.http->GetStatus() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(hiscores.http->GetStatus(), 1);
+  ASSERT_NE(hiscores.replyReading, nullptr);
+  EXPECT_NE(hiscores.replyReading->Reply(), nullptr) << "read before Update asked for it";
+  char error[64] = "";
+  ASSERT_EQ(hiscores.Update(error, sizeof error, nullptr), THiscoreImpl::kReplyHandled) << error;
+  ASSERT_EQ(hiscores.downloaded.records.size(), 500u);
+  EXPECT_EQ(hiscores.downloaded.records[499].score, 100000 - 499);
+  EXPECT_EQ(hiscores.downloaded.records[499].gameData.CStr(), data);
 }
 
 TEST_F(HiscoreUpdateTest, UpdateWithoutARequestFails) {
