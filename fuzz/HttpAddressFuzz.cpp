@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes, as an address read from a file or a redirect, to the
 // HTTP layer's address check and log form, and, as a typed name, to the
 // parameter escaping. An address passes only with an http or https scheme
-// and no blank or control character; its logged form is a prefix of it
-// without a query or fragment; an escaped value holds no blank, control or
-// reserved character and unescapes back to the value.
+// and no blank or control character (DEL among them); its logged form is a
+// prefix of it without a query or fragment; an escaped value holds no blank,
+// control or reserved character and unescapes back to the value.
 
 #include <strings.h>
 
@@ -35,10 +35,11 @@ bool HasScheme(std::string_view address) {
   return false;
 }
 
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; }
+
 void CheckAddress(std::string_view address) {
   bool allowed = sys::IsHttpAddressAllowed(address);
-  bool clean =
-      std::none_of(address.begin(), address.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  bool clean = std::none_of(address.begin(), address.end(), IsBlankOrControl);
   Require(allowed == (HasScheme(address) && clean));
   std::string_view logged = sys::HttpAddressForLog(address);
   Require(address.substr(0, logged.size()) == logged && logged.find_first_of("?#") == std::string_view::npos);
@@ -53,7 +54,7 @@ void CheckEscape(const char* value) {
   std::string back;
   for (const char* c = escaped.CStr(); *c != '\0'; ++c) {
     auto byte = static_cast<unsigned char>(*c);
-    Require(byte >= 32 && (byte == '%' || kReserved.find(*c) == std::string_view::npos));
+    Require(!IsBlankOrControl(*c) && (byte == '%' || kReserved.find(*c) == std::string_view::npos));
     if (byte != '%') {
       back += *c;
       continue;

@@ -97,13 +97,13 @@ std::string HiscoreDocument(const THiscoreAccounts& accounts, const THiscoreList
   return text;
 }
 
-// The attributes of a row and where each goes.
+// The attributes of a row and where each goes. Its "rank" is not read: a
+// list's ranks follow its order.
 struct THiscoreRowAttribute {
   const char* name;
   void (*read)(THiscoreRecord* record, const TString& value);
 };
 constexpr THiscoreRowAttribute kHiscoreRowAttributes[] = {
-    {"rank", [](THiscoreRecord* record, const TString& value) { record->rank = HiscoreNumber(value); }},
     {"score", [](THiscoreRecord* record, const TString& value) { record->score = HiscoreNumber(value); }},
     {"submit",
      [](THiscoreRecord* record, const TString& value) { record->submitted = HiscoreNumber(value) >= 1; }},
@@ -133,8 +133,11 @@ THiscoreRecord HiscoreRowRecord(TXmlNode* row) {
   return record;
 }
 
-// The rows in document order, at most as many as a list keeps: the file may
-// have been made by anyone, since the key is in the program.
+// The best rows, as many as a list keeps, in the order every change leaves:
+// the file may have been made by anyone, since the key is in the program, so
+// its rows may stand in any order and with any ranks. The list is put in
+// order whenever it has twice what it keeps, which bounds it and keeps the
+// same rows as one ordering of them all.
 void ReadHiscoreList(TXmlNode* score, THiscoreLists* lists) {
   THiscoreList list;
   list.name = score->GetAttribute("name");
@@ -142,12 +145,13 @@ void ReadHiscoreList(TXmlNode* score, THiscoreLists* lists) {
   TXmlNode* row = nullptr;
   size_t rows = 0;
   for (score->BeginChildren(); score->NextChild(&name, &row);) rows += name == "row" ? 1 : 0;
-  list.records.reserve(std::min(rows, THiscoreList::kMaxRecords));
+  list.records.reserve(std::min(rows, 2 * THiscoreList::kMaxRecords));
   for (score->BeginChildren(); score->NextChild(&name, &row);) {
     if (name != "row") continue;
     list.records.push_back(HiscoreRowRecord(row));
-    if (list.records.size() == THiscoreList::kMaxRecords) break;
+    if (list.records.size() == 2 * THiscoreList::kMaxRecords) list.Reorder();
   }
+  list.Reorder();
   if (!list.records.empty()) (*lists)[list.name] = std::move(list);
 }
 

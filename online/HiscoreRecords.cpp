@@ -28,6 +28,13 @@ const THiscoreRecord* THiscoreList::FindUnsubmitted(const TString& playerName) c
   return found == records.end() ? nullptr : &*found;
 }
 
+void THiscoreList::Reorder() {
+  std::stable_sort(records.begin(), records.end(),
+                   [](const THiscoreRecord& a, const THiscoreRecord& b) { return a.score > b.score; });
+  if (records.size() > kMaxRecords) records.resize(kMaxRecords);
+  Renumber();
+}
+
 // Ranks always count 1..n, also after a record was taken out, so that the
 // best is always rank 1.
 void THiscoreList::Renumber() {

@@ -33,6 +33,10 @@ struct THiscoreList {
   void Add(THiscoreRecord record, bool replaceOwn);
   // The player's first record that the service has not accepted, or null.
   const THiscoreRecord* FindUnsubmitted(const TString& playerName) const;
+  // Records taken in from elsewhere, in any order, stand as every change
+  // leaves them: best first, equal scores in the order they stood, at most
+  // kMaxRecords, ranked 1..n.
+  void Reorder();
 
   TString name;
   std::vector<THiscoreRecord> records;

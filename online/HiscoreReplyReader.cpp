@@ -3,22 +3,25 @@
 #include <cstring>
 #include <iterator>
 
+#include "online/HiscoreRecords.h"
+
 namespace {
 
 // The attributes of a downloaded score and where each goes.
 struct TDownloadedAttribute {
   const char* name;
-  void (*read)(THiscoreRecord* record, const TString& value);
+  void (*read)(THiscoreReplyEntry* entry, const TString& value);
 };
 constexpr TDownloadedAttribute kDownloadedAttributes[] = {
-    {"name", [](THiscoreRecord* record, const TString& value) { record->playerName = value; }},
-    {"data", [](THiscoreRecord* record, const TString& value) { record->gameData = value; }},
-    {"serverData", [](THiscoreRecord* record, const TString& value) { record->serverData = value; }},
-    {"ver", [](THiscoreRecord* record, const TString& value) { record->version = value; }},
-    {"guid", [](THiscoreRecord* record, const TString& value) { record->guid = value; }},
-    {"anonymous", [](THiscoreRecord* record, const TString& value) { record->anonymous = value == "true"; }},
-    {"score", [](THiscoreRecord* record, const TString& value) { record->score = HiscoreNumber(value); }},
-    {"rank", [](THiscoreRecord* record, const TString& value) { record->rank = HiscoreNumber(value); }},
+    {"name", [](THiscoreReplyEntry* entry, const TString& value) { entry->playerName = HiscorePlainText(value); }},
+    {"data", [](THiscoreReplyEntry* entry, const TString& value) { entry->gameData = HiscorePlainText(value); }},
+    {"serverData",
+     [](THiscoreReplyEntry* entry, const TString& value) { entry->serverData = HiscorePlainText(value); }},
+    {"ver", [](THiscoreReplyEntry* entry, const TString& value) { entry->version = HiscorePlainText(value); }},
+    {"guid", [](THiscoreReplyEntry* entry, const TString& value) { entry->guid = HiscorePlainText(value); }},
+    {"anonymous", [](THiscoreReplyEntry* entry, const TString& value) { entry->anonymous = value == "true"; }},
+    {"score", [](THiscoreReplyEntry* entry, const TString& value) { entry->score = HiscoreNumber(value); }},
+    {"rank", [](THiscoreReplyEntry* entry, const TString& value) { entry->rank = HiscoreNumber(value); }},
 };
 // The attribute that marks the asking account's entry.
 constexpr char kAccountAttribute[] = "account";
@@ -27,8 +30,12 @@ static_assert(std::size(kDownloadedAttributes) < 32, "one bit per attribute");
 
 }  // namespace
 
-void THiscoreEntryNode::Begin(THiscoreRecord* record, int32_t index, int32_t* ownIndex) {
-  mRecord = record;
+std::string HiscorePlainText(const TString& text) {
+  return std::string(text.CStr(), static_cast<size_t>(text.Length()));
+}
+
+void THiscoreEntryNode::Begin(THiscoreReplyEntry* entry, int32_t index, int32_t* ownIndex) {
+  mEntry = entry;
   mIndex = index;
   mOwnIndex = ownIndex;
   mSeen = 0;
@@ -44,16 +51,15 @@ void THiscoreEntryNode::AddAttribute(const TString& name, const TString& value, 
     const uint32_t bit = uint32_t{1} << i;
     if ((mSeen & bit) || std::strcmp(name.CStr(), kDownloadedAttributes[i].name) != 0) continue;
     mSeen |= bit;
-    kDownloadedAttributes[i].read(mRecord, value);
+    kDownloadedAttributes[i].read(mEntry, value);
     return;
   }
 }
 
 TXmlNode* THiscoreScoresNode::CreateChild(const TString& name) {
-  if (name != "score" || records.size() >= mMost) return &mIgnored;
-  THiscoreRecord& record = records.emplace_back();
-  record.anonymous = false;
-  mEntry.Begin(&record, static_cast<int32_t>(records.size()) - 1, &ownIndex);
+  if (name != "score" || entries.size() >= mMost) return &mIgnored;
+  THiscoreReplyEntry& entry = entries.emplace_back();
+  mEntry.Begin(&entry, static_cast<int32_t>(entries.size()) - 1, &ownIndex);
   return &mEntry;
 }
 

@@ -3,15 +3,31 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "online/HiscoreRecords.h"
 #include "platform/xml/TXmlNode.h"
 
 // The elements a hiscore reply is read into. A reply may hold hundreds of
 // scores, so the first "scores" list of the root is read straight into
-// records while the document is parsed, without keeping its entries as
+// entries while the document is parsed, without keeping its entries as
 // elements; everything else of the root stays as elements.
+
+// A framework text as a plain one, up to its end as the framework reads it.
+std::string HiscorePlainText(const TString& text);
+
+// One downloaded score as the reply gives it, in plain values: a reply is
+// read on the thread that received it and used on another.
+struct THiscoreReplyEntry {
+  int32_t rank = 0;
+  int32_t score = 0;
+  std::string playerName;
+  std::string gameData;
+  std::string serverData;
+  std::string version;
+  std::string guid;
+  bool anonymous = false;
+};
 
 // What elements nobody reads become: their content is passed over.
 class THiscoreIgnoredNode : public TXmlNode {
@@ -21,25 +37,25 @@ class THiscoreIgnoredNode : public TXmlNode {
   void AddAttribute(const TString&, const TString&, bool) override {}
 };
 
-// One "score" entry, read into the record it is currently given.
+// One "score" entry, read into the entry it is currently given.
 class THiscoreEntryNode : public THiscoreIgnoredNode {
  public:
   TXmlNode* CreateChild(const TString&) override { return &mIgnored; }
-  // From now on the attributes go to `record`, entry `index` of its list;
+  // From now on the attributes go to `entry`, entry `index` of its list;
   // the first entry marked as the asking account's sets the own index.
-  void Begin(THiscoreRecord* record, int32_t index, int32_t* ownIndex);
+  void Begin(THiscoreReplyEntry* entry, int32_t index, int32_t* ownIndex);
   void AddAttribute(const TString& name, const TString& value, bool quoted) override;
 
  private:
-  THiscoreRecord* mRecord = nullptr;
+  THiscoreReplyEntry* mEntry = nullptr;
   int32_t mIndex = 0;
   int32_t* mOwnIndex = nullptr;
   uint32_t mSeen = 0;  // a bit per attribute name: the first of a name counts
   THiscoreIgnoredNode mIgnored;
 };
 
-// A "scores" list: its first `most` "score" entries become records, the
-// first entry marked as the account's gives the own index.
+// A "scores" list: its first `most` "score" entries are read, the first
+// entry marked as the account's gives the own index.
 class THiscoreScoresNode : public THiscoreIgnoredNode {
  public:
   static constexpr int32_t kNoEntry = -1;
@@ -47,7 +63,7 @@ class THiscoreScoresNode : public THiscoreIgnoredNode {
   explicit THiscoreScoresNode(size_t most) : mMost(most) {}
   TXmlNode* CreateChild(const TString& name) override;
 
-  std::vector<THiscoreRecord> records;
+  std::vector<THiscoreReplyEntry> entries;
   int32_t ownIndex = kNoEntry;
 
  private:

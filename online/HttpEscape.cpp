@@ -7,10 +7,13 @@
 namespace {
 
 // Which bytes are escaped, looked up once per byte: the hiscore client
-// escapes a whole enciphered document with every submission.
+// escapes a whole enciphered document with every submission. DEL is a
+// control character too: raw in an address, no request could carry it.
+constexpr char kDelete = 0x7F;
 constexpr std::array<bool, 256> kEscaped = [] {
   std::array<bool, 256> escaped{};
   for (int c = 0; c < 32; ++c) escaped[c] = true;
+  escaped[kDelete] = true;
   for (unsigned char c : std::string_view(" \"#$%&+,/:;<=>?@[\\]^`{|}")) escaped[c] = true;
   return escaped;
 }();

@@ -1,6 +1,7 @@
 #include "online/THiscoreImpl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -10,9 +11,11 @@
 #include "online/THiscoreServerLibrary.h"
 #include "online/TSimpleHttp.h"
 #include "online/TVqHiscores.h"
+#include "platform/TPlatform.h"
 #include "platform/crypto/Guid.h"
 #include "platform/crypto/TStringCipher.h"
 #include "platform/file/TFile.h"
+#include "platform/xml/TStringTable.h"
 #include "platform/xml/TXmlNode.h"
 
 namespace {
@@ -24,8 +27,6 @@ constexpr size_t kServerLineLimit = 511;
 constexpr char kUnableToConnect[] = "Unable to connect to server. Please try again later.";
 constexpr char kGameModeNotValid[] = "Score request failed because game mode is not valid";
 constexpr char kNoCategoriesYet[] = "Score request failed because no category information has been received yet";
-constexpr char kMissingType[] = "Missing required parameter: type";
-constexpr char kInvalidAccount[] = "hiscore.error.invalidUsernameOrPassword";
 constexpr char kProtocolVersion[] = "1.0";
 // Open-URL replies are not written to a cache.
 constexpr uint32_t kNoCacheWrite = 1;
@@ -57,8 +58,30 @@ TString ServerFileLine(const std::string& content) {
   return TString(line.data(), static_cast<int>(line.size()));
 }
 
-bool HiscoreReplyContains(const TString& reply, const char* text) {
-  return std::strstr(reply.CStr(), text) != nullptr;
+// A service may name a fault by a text id where a sentence belongs, as
+// "hiscore.error.invalidUsernameOrPassword": words of letters, digits and
+// underscores joined by single dots, with no blank.
+bool IsTextId(const TString& text) {
+  bool dotted = false;
+  bool afterDot = true;
+  for (const char* c = text.CStr(); *c; ++c) {
+    if (*c == '.') {
+      if (afterDot) return false;
+      dotted = afterDot = true;
+    } else if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '_') {
+      afterDot = false;
+    } else {
+      return false;
+    }
+  }
+  return dotted && !afterDot;
+}
+
+// The game's text for a text id, "" when it has none.
+TString TextOfId(const TString& id) {
+  TPlatform* platform = TPlatform::Instance();
+  const TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  return strings && strings->Has(id) ? strings->GetString(id) : "";
 }
 
 }  // namespace
@@ -230,7 +253,12 @@ void THiscoreImpl::BeginRequest() {
 }
 
 void THiscoreImpl::Send() {
-  if (!UsesLibrary()) http->Send(kNoCacheWrite);
+  if (UsesLibrary()) {
+    replyReading.reset();
+    return;
+  }
+  replyReading = std::make_shared<THiscoreReplyReading>();
+  http->Send(kNoCacheWrite, replyReading);
 }
 
 void THiscoreImpl::RequestTables() {
@@ -317,43 +345,55 @@ void THiscoreImpl::RememberAccount(const char* accountName, const char* password
   accounts[playerName] = {playerName, accountName ? accountName : "", password ? password : ""};
 }
 
+// The library answers in the program, so its reply is read here.
 int32_t THiscoreImpl::Update(char* error, int32_t size, bool* scoreFlag) {
   if (!http) return kFailed;
-  const int32_t state = UsesLibrary() ? serverLibrary->GetStatus() : http->GetStatus();
+  if (UsesLibrary()) {
+    const int32_t state = serverLibrary->GetStatus();
+    if (state == THiscoreServerLibrary::kRunning) return kPending;
+    const bool done = state == THiscoreServerLibrary::kDone;
+    return HandleReply(state, done ? serverLibrary->GetContents() : nullptr, error, size, scoreFlag);
+  }
+  const int32_t state = http->GetStatus();
   if (state == THiscoreServerLibrary::kRunning) return kPending;
-  const char* reply = nullptr;
-  if (state == THiscoreServerLibrary::kDone) reply = UsesLibrary() ? serverLibrary->GetContents() : http->GetData();
-  return HandleReply(state, reply, error, size, scoreFlag);
+  const THiscoreReply* read = replyReading ? replyReading->Reply() : nullptr;
+  return read ? HandleReadReply(state, *read, error, size, scoreFlag)
+              : HandleReply(state, nullptr, error, size, scoreFlag);
 }
 
 int32_t THiscoreImpl::HandleReply(int32_t state, const char* reply, char* error, int32_t size, bool* scoreFlag) {
+  return HandleReadReply(state, THiscoreReply(reply), error, size, scoreFlag);
+}
+
+int32_t THiscoreImpl::HandleReadReply(int32_t state, const THiscoreReply& reply, char* error, int32_t size,
+                                      bool* scoreFlag) {
   if (requestKind == kSubmission && scoreFlag) *scoreFlag = false;
   if (state != THiscoreServerLibrary::kDone) return Fail("", error, size);
-  replyText = reply ? reply : "";
-  THiscoreReply parsed(replyText.CStr());
-  if (requestKind == kSubmission) return HandleSubmission(parsed, error, size, scoreFlag);
-  if (requestKind == kScoreDownload) return HandleScores(parsed, error, size);
-  if (requestKind == kCategoryDownload) return HandleTables(parsed, error, size);
+  if (requestKind == kSubmission) return HandleSubmission(reply, error, size, scoreFlag);
+  if (requestKind == kScoreDownload) return HandleScores(reply, error, size);
+  if (requestKind == kCategoryDownload) return HandleTables(reply, error, size);
   return kReplyHandled;
 }
 
 // The message, else the default error, else the text for a service out of
-// reach.
+// reach. A player never reads a bare text id: it stands for the game's text
+// of it, or for none.
 int32_t THiscoreImpl::Fail(const TString& message, char* error, int32_t size) const {
-  const TString& text = !message.IsEmpty() ? message : defaultError;
+  const TString shown = IsTextId(message) ? TextOfId(message) : message;
+  const TString& text = !shown.IsEmpty() ? shown : defaultError;
   CopyHiscoreText(text.IsEmpty() ? TString(kUnableToConnect) : text, error, size);
   return kFailed;
 }
 
 int32_t THiscoreImpl::HandleSubmission(const THiscoreReply& reply, char* error, int32_t size, bool* scoreFlag) {
   if (!reply.Check(&messageText)) {
-    if (HiscoreReplyContains(replyText, kInvalidAccount)) accounts.erase(submission.playerName);
+    if (reply.NamesInvalidAccount()) accounts.erase(submission.playerName);
     return Fail(messageText, error, size);
   }
-  if (reply.Has("medals")) return kReplyHandled;
+  if (reply.HasMedals()) return kReplyHandled;
   MarkSubmitted();
   Save();
-  if (scoreFlag) *scoreFlag = reply.Has("score");
+  if (scoreFlag) *scoreFlag = reply.HasScore();
   return kReplyHandled;
 }
 
@@ -367,11 +407,11 @@ void THiscoreImpl::MarkSubmitted() {
   }
 }
 
-int32_t THiscoreImpl::HandleScores(THiscoreReply& reply, char* error, int32_t size) {
+int32_t THiscoreImpl::HandleScores(const THiscoreReply& reply, char* error, int32_t size) {
   downloaded.records.clear();
   ownIndex = kNoOwnEntry;
   if (reply.Check(&messageText) && reply.ReadScores(&downloaded, &ownIndex)) return kReplyHandled;
-  if (HiscoreReplyContains(replyText, kMissingType)) {
+  if (reply.NamesMissingType()) {
     messageText = kGameModeNotValid;
   } else if (tables.empty()) {
     messageText = kNoCategoriesYet;

@@ -9,6 +9,7 @@
 #include "platform/text/TString.h"
 
 class THiscoreReply;
+class THiscoreReplyReading;
 class THiscoreServerLibrary;
 class TSimpleHttp;
 class TStringCipher;
@@ -87,10 +88,14 @@ class THiscoreImpl {
   // kPending while the request runs; kReplyHandled; kFailed with the error
   // text in the buffer. The score flag (may be null) is set for every
   // submission that ends: true only when the score entered the service's table.
+  // A reply from the service was read on the worker that received it: a
+  // reply of megabytes costs the frame that takes it in no parsing.
   int32_t Update(char* error, int32_t size, bool* scoreFlag);
   // Update once the request has ended in the given state (1 done, others
-  // failed) with the given reply text.
+  // failed) with the given reply text, read here.
   int32_t HandleReply(int32_t state, const char* reply, char* error, int32_t size, bool* scoreFlag);
+  // The same with the reply read already.
+  int32_t HandleReadReply(int32_t state, const THiscoreReply& reply, char* error, int32_t size, bool* scoreFlag);
 
   const THiscoreList* CurrentLocalList() const;
   // The downloaded entry at the own index, else the first one of the
@@ -109,7 +114,9 @@ class THiscoreImpl {
   std::vector<THiscoreTable> tables;
   TString serverAddress;
   TString messageText;
-  TString replyText;
+  // The reply of the request sent to the service, read on its worker; null
+  // when the local server library answers.
+  std::shared_ptr<THiscoreReplyReading> replyReading;
   TString onlineUserName;  // the account of the last submission
   THiscoreList downloaded;
   int32_t ownIndex = kNoOwnEntry;
@@ -132,7 +139,7 @@ class THiscoreImpl {
   bool UsesLibrary() const;
   int32_t Fail(const TString& message, char* error, int32_t size) const;
   int32_t HandleSubmission(const THiscoreReply& reply, char* error, int32_t size, bool* scoreFlag);
-  int32_t HandleScores(THiscoreReply& reply, char* error, int32_t size);
+  int32_t HandleScores(const THiscoreReply& reply, char* error, int32_t size);
   int32_t HandleTables(const THiscoreReply& reply, char* error, int32_t size);
   void MarkSubmitted();
 

@@ -29,11 +29,15 @@ int32_t StatusOf(sys::HttpOutcome outcome) {
 
 }  // namespace
 
-THttpRequest::THttpRequest(std::string url, std::string outputPath, std::string body, bool post)
-    : mTransfer(Describe(std::move(url), std::move(outputPath), std::move(body), post)) {}
+THttpRequest::THttpRequest(std::string url, std::string outputPath, std::string body, bool post,
+                           std::shared_ptr<THttpReplyReader> reader)
+    : mTransfer(Describe(std::move(url), std::move(outputPath), std::move(body), post)), mReader(std::move(reader)) {}
 
 void THttpRequest::Run() {
-  mStatus.store(StatusOf(sys::RunHttpTransfer(mTransfer, mData, mAbandoned)), std::memory_order_release);
+  const int32_t status = StatusOf(sys::RunHttpTransfer(mTransfer, mData, mAbandoned));
+  const bool wanted = !mAbandoned.load(std::memory_order_relaxed);
+  if (status == kDone && mReader && mTransfer.outputPath.empty() && wanted) mReader->Read(mData);
+  mStatus.store(status, std::memory_order_release);
 }
 
 void THttpRequest::Fail() { mStatus.store(kFailed, std::memory_order_release); }

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "online/THttpReplyReader.h"
 #include "system/net/HttpTransfer.h"
 
 // One request, shared by its owner and its worker thread, each holding it as
@@ -17,10 +19,13 @@ class THttpRequest {
   static constexpr int32_t kFailed = 2;
   static constexpr int32_t kNoOutputFile = 3;
 
-  // The texts are private copies: framework texts do not cross threads.
-  THttpRequest(std::string url, std::string outputPath, std::string body, bool post);
+  // The texts are private copies: framework texts do not cross threads. The
+  // reader (may be null) reads a reply kept in memory on the worker.
+  THttpRequest(std::string url, std::string outputPath, std::string body, bool post,
+               std::shared_ptr<THttpReplyReader> reader);
 
-  // The worker's whole work: the transfer, then the status.
+  // The worker's whole work: the transfer, the reading of a reply that
+  // arrived whole unless the owner has gone, then the status.
   void Run();
   // When no worker could start for it.
   void Fail();
@@ -33,6 +38,7 @@ class THttpRequest {
 
  private:
   const sys::HttpTransfer mTransfer;
+  const std::shared_ptr<THttpReplyReader> mReader;
   std::string mData;
   std::atomic<bool> mAbandoned{false};
   std::atomic<int32_t> mStatus{kRunning};

@@ -1,5 +1,7 @@
 #include "online/TSimpleHttp.h"
 
+#include <utility>
+
 #include "online/HttpEscape.h"
 #include "online/THttpRequest.h"
 #include "system/net/HttpWorkers.h"
@@ -32,9 +34,10 @@ void TSimpleHttp::AddIntParameter(const char* name, int32_t value) {
   AddParameter(name, TString::Format("%d", value).CStr());
 }
 
-void TSimpleHttp::Send(uint32_t) {
+void TSimpleHttp::Send(uint32_t, std::shared_ptr<THttpReplyReader> reader) {
   Detach();
-  auto request = std::make_shared<THttpRequest>(mUrl.CStr(), mOutputPath.CStr(), mBody.CStr(), mPost);
+  auto request =
+      std::make_shared<THttpRequest>(mUrl.CStr(), mOutputPath.CStr(), mBody.CStr(), mPost, std::move(reader));
   if (!sys::StartHttpWorker([request] { request->Run(); })) request->Fail();
   mRequest = std::move(request);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/text/TString.h"
 
+class THttpReplyReader;
 class THttpRequest;
 
 // The asynchronous HTTP client: the owner describes a request (address, query
@@ -31,8 +32,10 @@ class TSimpleHttp {
   // Abandons the previous request and starts the described one; the
   // description stays, to be sent again. The flags (1: do not cache the
   // reply, 2: accept a certificate for another name) change nothing: nothing
-  // is cached, and every certificate and host name is verified.
-  void Send(uint32_t flags);
+  // is cached, and every certificate and host name is verified. A reader
+  // (one per request) reads a reply kept in memory on the worker, before the
+  // status says done.
+  void Send(uint32_t flags, std::shared_ptr<THttpReplyReader> reader = nullptr);
 
   // 0 running, 1 done, 2 failed (also when nothing was sent), 3 the output
   // file could not be opened.

@@ -25,6 +25,8 @@ class TStringTable {
   void Clear() { mEntries.clear(); }
   void SetQuiet(bool quiet) { mQuiet = quiet; }
 
+  // Whether the table holds the label; asks without a log line.
+  bool Has(const TString& label) const { return mEntries.count(label) != 0; }
   TString Lookup(const TString& label, int count, const TString* arguments) const;
   TString GetString(const TString& label, const TString& a1 = "", const TString& a2 = "",
                     const TString& a3 = "", const TString& a4 = "", const TString& a5 = "") const;

@@ -7,7 +7,8 @@ namespace sys {
 // Whether a transfer may start on an address. Addresses come from files and
 // servers, so only http and https are spoken (in any case of the scheme),
 // never a local file or another protocol; and an address that holds a blank
-// or a control character is refused, as it would break the request line.
+// or a control character (DEL among them) is refused, as it would break the
+// request line.
 // Refusals are logged.
 bool IsHttpAddressAllowed(std::string_view address);
 

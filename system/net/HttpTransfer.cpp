@@ -103,12 +103,19 @@ void ReceiveInto(CURL* easy, ReplySink& sink, const std::atomic<bool>& abandoned
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
 }
 
+// libcurl's number, and what it means in words: its error text is not
+// always filled in.
+void LogFailure(const HttpTransfer& transfer, CURLcode code) {
+  WriteLog("Error creating connection (%s) %d: %s", ConnectionKind(transfer), static_cast<int>(code),
+           curl_easy_strerror(code));
+}
+
 HttpOutcome Judge(CURLcode code, const HttpTransfer& transfer, const ReplySink& sink, const char* errorText) {
   if (code == CURLE_OK) return HttpOutcome::kDone;
   // An abandoned transfer has nobody left to tell.
   if (code == CURLE_ABORTED_BY_CALLBACK) return HttpOutcome::kFailed;
   if (sink.overCap) WriteLog("HTTP reply refused: longer than %zu bytes", sink.cap);
-  WriteLog("Error creating connection (%s) %d", ConnectionKind(transfer), static_cast<int>(code));
+  LogFailure(transfer, code);
   if (errorText[0] != '\0') WriteLog("HTTP: %s", errorText);
   return HttpOutcome::kFailed;
 }
@@ -116,7 +123,7 @@ HttpOutcome Judge(CURLcode code, const HttpTransfer& transfer, const ReplySink& 
 HttpOutcome Perform(const HttpTransfer& transfer, ReplySink& sink, const std::atomic<bool>& abandoned) {
   EasyHandle easy(curl_easy_init(), curl_easy_cleanup);
   if (!easy) {
-    WriteLog("Error creating connection (%s) %d", ConnectionKind(transfer), static_cast<int>(CURLE_FAILED_INIT));
+    LogFailure(transfer, CURLE_FAILED_INIT);
     return HttpOutcome::kFailed;
   }
   HeaderList headers = RequestHeaders(transfer);

@@ -165,26 +165,94 @@ TEST_F(HiscoreFileTest, ReadingKeepsAListToFiveHundredRows) {
   ASSERT_EQ(reader.localLists.size(), 1u) << "a score without rows makes no list";
   const THiscoreList& list = reader.localLists["adv"];
   ASSERT_EQ(list.records.size(), 500u);
-  EXPECT_EQ(list.records.back().rank, 500) << "the first 500 kept";
+  EXPECT_EQ(list.records.back().rank, 500) << "the best 500 kept";
   EXPECT_EQ(list.records.back().score, 500);
+}
+
+// Anyone can write the file: its rows may stand in any order, with any
+// ranks. Read, they stand as every change leaves them, so that ranks, the
+// place of a new score and the score offered for sending come out right.
+TEST_F(HiscoreFileTest, RowsStoredOutOfOrderAreReadBestFirstAndRanked) {
+  struct Case {
+    const char* what;
+    const char* rows;
+    const char* read;      // rank:score:player, best first
+    int32_t pendingOfPia;  // the score offered to Pia for sending
+    int32_t rankOf250;     // where a new score of 250 goes
+  };
+  const Case cases[] = {
+      {"reversed",
+       "<row rank=\"1\" score=\"100\" name=\"Ann\"/><row rank=\"2\" score=\"200\" name=\"Pia\"/>"
+       "<row rank=\"3\" score=\"300\" name=\"Pia\"/>",
+       "1:300:Pia 2:200:Pia 3:100:Ann ", 300, 2},
+      {"ranks that do not follow the scores",
+       "<row rank=\"2\" score=\"300\" name=\"Pia\" submit=\"1\"/><row rank=\"1\" score=\"100\" name=\"Pia\"/>"
+       "<row rank=\"2\" score=\"200\" name=\"Pia\"/><row rank=\"7\" score=\"260\" name=\"Ann\"/>",
+       "1:300:Pia 2:260:Ann 3:200:Pia 4:100:Pia ", 200, 3},
+      {"equal scores in the file's order",
+       "<row rank=\"1\" score=\"200\" name=\"Ann\"/><row rank=\"1\" score=\"200\" name=\"Pia\"/>"
+       "<row rank=\"1\" score=\"900\" name=\"Ola\"/><row rank=\"1\" score=\"200\" name=\"Bob\"/>",
+       "1:900:Ola 2:200:Ann 3:200:Pia 4:200:Bob ", 200, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(hand.File(std::string("<score name=\"adv\">") + c.rows + "</score>"));
+    THiscoreImpl reader(kHiscoreTestKey, false);
+    reader.Load();
+    reader.gameMode = "adv";
+    std::string read;
+    for (const THiscoreRecord& r : reader.localLists["adv"].records) {
+      read += std::to_string(r.rank) + ":" + std::to_string(r.score) + ":" + r.playerName.CStr() + " ";
+    }
+    EXPECT_EQ(read, c.read);
+    reader.playerName = "Pia";
+    int32_t pending = 0;
+    ASSERT_TRUE(reader.GetPendingScore(0, &pending, nullptr, nullptr, 0));
+    EXPECT_EQ(pending, c.pendingOfPia);
+    reader.playerName = "New";
+    reader.AddLocalScore(250, false, "", "");
+    int32_t rankOf250 = 0;
+    for (const THiscoreRecord& r : reader.localLists["adv"].records) {
+      if (r.playerName == "New") rankOf250 = r.rank;
+    }
+    EXPECT_EQ(rankOf250, c.rankOf250);
+  }
+}
+
+TEST_F(HiscoreFileTest, OfMoreThanFiveHundredRowsOutOfOrderTheBestAreKept) {
+  std::string document = "<score name=\"adv\">";
+  for (int i = 1; i <= 1300; ++i) {
+    document += "<row rank=\"1\" score=\"" + std::to_string((i * 7) % 1300) + "\" name=\"p" + std::to_string(i) + "\"/>";
+  }
+  WriteFile(hand.File(document + "</score>"));
+  THiscoreImpl reader(kHiscoreTestKey, false);
+  reader.Load();
+  const std::vector<THiscoreRecord>& records = reader.localLists["adv"].records;
+  ASSERT_EQ(records.size(), 500u);
+  for (size_t i = 0; i < records.size(); ++i) {
+    ASSERT_EQ(records[i].score, 1299 - static_cast<int32_t>(i)) << i;
+    ASSERT_EQ(records[i].rank, static_cast<int32_t>(i + 1)) << i;
+  }
 }
 
 TEST_F(HiscoreFileTest, RowAttributesReadAsThirtyTwoBitNumbersAndTexts) {
   struct Case {
     const char* what;
     const char* row;
-    std::string read;  // rank|score|player|game data|server data|version|anonymous submitted|guid
+    // rank (the row's place, whatever it says)|score|player|game data|server data|version|anonymous
+    // submitted|guid
+    std::string read;
   };
   const Case cases[] = {
-      {"nothing but a row", "<row/>", "0|0|||||10|"},
+      {"nothing but a row", "<row/>", "1|0|||||10|"},
       {"numbers beyond 32 bits", "<row rank=\"99999999999\" score=\"-99999999999\" submit=\"7\"/>",
-       "2147483647|-2147483648|||||11|"},
+       "1|-2147483648|||||11|"},
       {"numbers far beyond 64 bits",
        "<row rank=\"-999999999999999999999999\" score=\"999999999999999999999999\"/>",
-       "-2147483648|2147483647|||||10|"},
-      {"no numbers", "<row rank=\"one\" score=\"\" submit=\"yes\"/>", "0|0|||||10|"},
+       "1|2147483647|||||10|"},
+      {"no numbers", "<row rank=\"one\" score=\"\" submit=\"yes\"/>", "1|0|||||10|"},
       {"submit 0", "<row submit=\"0\" guid=\"g\" name=\"N\" gameData=\"d\" serverData=\"s\" version=\"v\"/>",
-       "0|0|N|d|s|v|10|g"},
+       "1|0|N|d|s|v|10|g"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

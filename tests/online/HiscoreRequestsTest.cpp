@@ -70,6 +70,26 @@ TEST_F(HiscoreRequestsTest, RequestsSendTheirParametersInOrder) {
   EXPECT_EQ(server.Requests().size(), std::size(cases));
 }
 
+// Category ids come from the service: any control character in one
+// reaches it escaped, never breaking the request.
+TEST_F(HiscoreRequestsTest, ControlCharactersOfACategoryIdTravelEscaped) {
+  struct Case {
+    const char* id;
+    const char* sent;
+  };
+  const Case cases[] = {{"all\x7ftime", "all%7Ftime"}, {"tab\tbed", "tab%09bed"}, {"\x01\x1f\x7f", "%01%1F%7F"}};
+  for (const Case& c : cases) server.Service().AddCategory(kServedGame, c.id, "odd");
+  client->RequestTables();
+  ASSERT_EQ(Finish(), TVqHiscores::kReplyHandled);
+  ASSERT_EQ(client->GetTableCount(), static_cast<int32_t>(std::size(cases)));
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(cases)); ++i) {
+    client->RequestScores(i);
+    std::string error;
+    EXPECT_EQ(Finish(&error), TVqHiscores::kReplyHandled) << cases[i].sent << ": " << error;
+    EXPECT_EQ(RawParameter(LastQuery(), "table"), cases[i].sent);
+  }
+}
+
 TEST_F(HiscoreRequestsTest, TheScoreDocumentCarriesTheRecordEnciphered) {
   THiscoreRecord bare = HiscoreRow(1, -7, "Pia", "ffffffffeeeeeeeeddddddddcccccccc");
   struct Case {

@@ -104,10 +104,10 @@ TEST_F(HiscoreSubmissionTest, AWrongPasswordForgetsTheAccountAndKeepsTheScore) {
   std::string error;
   bool scoreFlag = true;
   EXPECT_EQ(Finish(&error, &scoreFlag), TVqHiscores::kFailed);
-  EXPECT_EQ(error, "hiscore.error.invalidUsernameOrPassword");
+  EXPECT_EQ(error, "Invalid user name or password.");
   EXPECT_FALSE(scoreFlag);
-  EXPECT_FALSE(client->GetAccount(nullptr, 0, nullptr, 0));
-  EXPECT_NE(LogText().find("HiScore User Message: hiscore.error.invalidUsernameOrPassword"), std::string::npos);
+  EXPECT_FALSE(client->GetAccount(nullptr, 0, nullptr, 0)) << "the reply names the fault by its id";
+  EXPECT_NE(LogText().find("HiScore User Message: Invalid user name or password."), std::string::npos);
   EXPECT_EQ(SavedMarks(), (std::vector<std::string>{"cccc:1", "aaaa:0"}));
   client->SetParameter(TVqHiscores::kPlayerName, "Ola");
   EXPECT_TRUE(client->GetAccount(nullptr, 0, nullptr, 0)) << "another player's account stays";

@@ -4,7 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "online/HiscoreReply.h"
+#include "online/TSimpleHttp.h"
+#include "platform/xml/TStringTable.h"
 #include "system/net/HttpTransfer.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/StringTableFile.h"
 #include "tests/online/HiscoreServerRig.h"
 #include "tests/support/http/ClosedPort.h"
 
@@ -180,6 +185,36 @@ TEST_F(HiscoreUpdateTest, ASecondRequestAbandonsTheFirst) {
   EXPECT_EQ(client->GetScoreCount(false), 0);
 }
 
+// A reply of 500 scores with 8000 bytes of data each, near the most a reply
+// may have, is read on the worker that receives it: by the time the
+// transfer says done, the reply is read, and Update only takes the scores in.
+TEST_F(HiscoreUpdateTest, ALargeReplyIsReadBeforeUpdateTakesItIn) {
+  const std::string data(8000, 'd');
+  std::string scores;
+  for (int i = 0; i < 500; ++i) {
+    scores += "<score name=\"p" + std::to_string(i) + "\" data=\"" + data + "\" score=\"" +
+              std::to_string(100000 - i) + "\" rank=\"" + std::to_string(i + 1) + "\"/>";
+  }
+  LoopbackHttpServer scripted;
+  scripted.Answer(HiscoreServer::kPath, ReplyBody(HiscoreDocument("<scores>" + scores + "</scores>")));
+  THiscoreImpl hiscores(kHiscoreTestKey, false);
+  hiscores.serverAddress = scripted.Address(HiscoreServer::kPath).c_str();
+  hiscores.gameMode = kServedMode;
+  hiscores.RequestScores(0);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (hiscores.http->GetStatus() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(hiscores.http->GetStatus(), 1);
+  ASSERT_NE(hiscores.replyReading, nullptr);
+  EXPECT_NE(hiscores.replyReading->Reply(), nullptr) << "read before Update asked for it";
+  char error[64] = "";
+  ASSERT_EQ(hiscores.Update(error, sizeof error, nullptr), THiscoreImpl::kReplyHandled) << error;
+  ASSERT_EQ(hiscores.downloaded.records.size(), 500u);
+  EXPECT_EQ(hiscores.downloaded.records[499].score, 100000 - 499);
+  EXPECT_EQ(hiscores.downloaded.records[499].gameData.CStr(), data);
+}
+
 TEST_F(HiscoreUpdateTest, UpdateWithoutARequestFails) {
   std::string error;
   bool scoreFlag = true;
@@ -212,6 +247,45 @@ TEST_F(HiscoreReplyHandlingTest, TheDefaultErrorStandsInForAMissingMessage) {
   EXPECT_EQ(Handle(1, HiscoreDocument("<message>A rather long message that fills the whole buffer of the test</message>")),
             THiscoreImpl::kFailed);
   EXPECT_EQ(std::string(error), std::string("A rather long message that fills the whole buffer of the test").substr(0, 63));
+}
+
+// A service may name its fault by a text id where a sentence belongs: the
+// player reads the game's text of that id, else the general error, never the
+// bare id.
+TEST_F(HiscoreReplyHandlingTest, AMessageThatIsATextIdShowsItsTextOrTheGeneralError) {
+  TestFileLayer files;
+  WriteStringTable(files, "strings.xml", {{"hiscore.error.accountLocked", "Your account is locked."}});
+  TStringTable strings;
+  ASSERT_TRUE(strings.Load("strings.xml"));
+  FakePlatform platform;
+  platform.stringTable = &strings;
+  struct Case {
+    const char* message;
+    const char* defaultError;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"hiscore.error.invalidUsernameOrPassword", "", "Unable to connect to server. Please try again later."},
+      {"hiscore.error.invalidUsernameOrPassword", "Scores are resting", "Scores are resting"},
+      {"hiscore.error.accountLocked", "", "Your account is locked."},
+      {"Invalid user name or password.", "", "Invalid user name or password."},
+      {"Closed.", "", "Closed."},
+      {"Offline", "", "Offline"},
+      {"See www.example.com", "", "See www.example.com"},
+  };
+  for (const Case& c : cases) {
+    for (int32_t kind : {THiscoreImpl::kSubmission, THiscoreImpl::kScoreDownload, THiscoreImpl::kCategoryDownload}) {
+      hiscores.defaultError = c.defaultError;
+      hiscores.requestKind = kind;
+      hiscores.tables = {{"alltime", "All time"}};
+      EXPECT_EQ(Handle(1, HiscoreDocument(std::string("<message>") + c.message + "</message>")), THiscoreImpl::kFailed);
+      EXPECT_STREQ(error, c.shown) << c.message << " for request kind " << kind;
+    }
+  }
+  platform.stringTable = nullptr;
+  hiscores.defaultError = "Scores are resting";
+  EXPECT_EQ(Handle(1, HiscoreDocument("<message>hiscore.error.accountLocked</message>")), THiscoreImpl::kFailed);
+  EXPECT_STREQ(error, "Scores are resting") << "without a string table";
 }
 
 TEST_F(HiscoreReplyHandlingTest, ReplyListsAreReadOnlyAsFarAsAsked) {

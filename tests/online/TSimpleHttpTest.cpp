@@ -5,10 +5,12 @@
 #include <string>
 #include <thread>
 
+#include "online/THttpReplyReader.h"
 #include "online/TSimpleHttp.h"
 #include "system/net/HttpTransfer.h"
 #include "system/net/HttpWorkers.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/http/ClosedPort.h"
 #include "tests/support/http/LoopbackHttpServer.h"
 
 namespace {
@@ -139,6 +141,52 @@ TEST_F(TSimpleHttpTest, AReplyToAFileLeavesItOnDiskAndNoDataInMemory) {
   }
   EXPECT_EQ(ReadWholeFile(folder.File("level.dat")), std::string("bytes\0more", 10));
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// Notes where and what it read.
+class NotingReader : public THttpReplyReader {
+ public:
+  void Read(const std::string& reply) override {
+    thread = std::this_thread::get_id();
+    read = reply;
+    ++reads;
+  }
+
+  std::thread::id thread;
+  std::string read;
+  int reads = 0;
+};
+
+// A reader reads the reply on the worker and is done with it when the
+// status says done; a reply that is not kept in memory, or does not arrive
+// whole, is not read.
+TEST_F(TSimpleHttpTest, AReaderReadsAReplyKeptInMemoryOnTheWorkerBeforeItIsDone) {
+  TempFolder folder;
+  ClosedPort closed;
+  const std::string large(2 << 20, 'r');
+  server.Answer("/large", Body(large));
+  struct Case {
+    const char* what;
+    std::string url;
+    std::string outputPath;  // "" keeps the reply in memory
+    int32_t status;
+    int reads;
+  };
+  const Case cases[] = {
+      {"a reply in memory", Url("/large"), "", 1, 1},
+      {"a reply into a file", Url("/large"), folder.File("large.txt"), 1, 0},
+      {"a failed transfer", closed.Address("/large"), "", 2, 0},
+  };
+  for (const Case& c : cases) {
+    auto reader = std::make_shared<NotingReader>();
+    http.SetUrl(c.url.c_str(), false, c.outputPath.empty() ? nullptr : c.outputPath.c_str());
+    http.Send(1, reader);
+    ASSERT_EQ(WaitForEnd(http), c.status) << c.what;
+    EXPECT_EQ(reader->reads, c.reads) << c.what;
+    if (c.reads == 0) continue;
+    EXPECT_NE(reader->thread, std::this_thread::get_id()) << c.what;
+    EXPECT_TRUE(reader->read == large) << c.what;
+  }
 }
 
 TEST_F(TSimpleHttpTest, WithoutARequestTheStatusIsFailedAndThereIsNoData) {

@@ -65,8 +65,23 @@ std::string ProtocolError(const std::string& text) {
   return Document([&](TXmlNode* root) { root->AddChild("protocolError")->AddText(text.data(), text.size()); });
 }
 
-std::string UserMessage(const std::string& text) {
-  return Document([&](TXmlNode* root) { root->AddChild("message")->AddText(text.data(), text.size()); });
+// The sentence a player reads, and the id a client knows the fault by.
+std::string UserMessage(const std::string& id, const std::string& text) {
+  return Document([&](TXmlNode* root) {
+    TXmlNode* message = root->AddChild("message");
+    message->SetAttribute("id", id.c_str());
+    message->AddText(text.data(), text.size());
+  });
+}
+
+std::string InvalidAccount() {
+  return UserMessage(HiscoreService::kInvalidAccount, HiscoreService::kInvalidAccountText);
+}
+
+// A score's GUID stands in every scores reply, so it names an entry only
+// together with its account: the same account's name, or no account.
+bool SameOwner(const HiscoreService::Entry& kept, const HiscoreService::Entry& sent) {
+  return kept.anonymous == sent.anonymous && (sent.anonymous || kept.name == sent.name);
 }
 
 std::string Attribute(const TXmlNode& element, const char* name) { return element.GetAttribute(name).CStr(); }
@@ -150,7 +165,7 @@ std::string HiscoreService::Tables(const Parameters& query) const {
 }
 
 std::string HiscoreService::Scores(const Parameters& query) const {
-  if (!query.count("type")) return ProtocolError("Missing required parameter: type");
+  if (Parameter(query, "type").empty()) return ProtocolError("Missing required parameter: type");
   const std::string game = Parameter(query, "game");
   std::string category = Parameter(query, "table");
   if (!query.count("table")) category = CategoriesOf(game).front();
@@ -218,7 +233,9 @@ bool HiscoreService::Admit(const std::string& name, const std::string& password)
 
 size_t HiscoreService::Enter(const TableKey& key, const Entry& entry) {
   std::vector<Entry>& entries = mTables[key];
-  std::erase_if(entries, [&](const Entry& kept) { return !entry.guid.empty() && kept.guid == entry.guid; });
+  std::erase_if(entries, [&](const Entry& kept) {
+    return !entry.guid.empty() && kept.guid == entry.guid && SameOwner(kept, entry);
+  });
   auto place = std::find_if(entries.begin(), entries.end(), [&](const Entry& kept) { return kept.score < entry.score; });
   const size_t rank = static_cast<size_t>(place - entries.begin()) + 1;
   if (rank > kTableSize) return 0;
@@ -238,7 +255,7 @@ std::string HiscoreService::Submit(const Parameters& query) {
   Entry entry{Attribute(*score, "name"), Attribute(*score, "data"), RawContent(document, "score"),
               Attribute(*score, "ver"),  Attribute(*score, "guid"), Number(Attribute(*score, "score")),
               Attribute(*score, "password").empty()};
-  if (!Admit(entry.name, Attribute(*score, "password"))) return UserMessage(kInvalidAccount);
+  if (!Admit(entry.name, Attribute(*score, "password"))) return InvalidAccount();
   const std::string game = Parameter(query, "game");
   size_t best = 0;
   for (const std::string& category : CategoriesOf(game)) {
@@ -258,7 +275,7 @@ std::string HiscoreService::SubmitMedals(const Parameters& query) {
   TXmlNode* medals = ReadSubmission(query, "medals", &parsed, &document, &fault);
   if (!medals) return ProtocolError(fault);
   const std::string name = Attribute(*medals, "name");
-  if (!Admit(name, Attribute(*medals, "password"))) return UserMessage(kInvalidAccount);
+  if (!Admit(name, Attribute(*medals, "password"))) return InvalidAccount();
   TString childName;
   TXmlNode* medal = nullptr;
   size_t kept = 0;

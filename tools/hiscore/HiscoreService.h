@@ -23,18 +23,22 @@ class TXmlNode;
 //   entries. "get" answers at most "numScores" (and at most 500) entries of
 //   the category "table", else of the game's first category; each entry has
 //   its "rank", "anonymous" ("true" for scores sent without an account) and,
-//   for the asking "username", "account" "true". Without "type" it answers
-//   the protocol error "Missing required parameter: type".
+//   for the asking "username", "account" "true". Without "type", or with an
+//   empty one, it answers the protocol error "Missing required parameter:
+//   type".
 // - "submit" and "medals" carry a document enciphered with the game's key
 //   (Blowfish, base64); one that does not decipher, holds a zero byte or is
 //   not the expected element is a protocol error. A score goes into every
 //   category of its game and mode (a category "" when the game has none); a
-//   second score of the same GUID replaces the first. The reply holds
-//   "score" with the rank when the score entered the table.
+//   later score of the same GUID replaces the earlier one, but only a score
+//   of the same account, or of no account when it is sent without one: the
+//   GUIDs stand in every scores reply. The reply holds "score" with the
+//   rank when the score entered the table.
 // - A name with a password is an account: the first submission makes it,
-//   later ones with another password get the message
-//   "hiscore.error.invalidUsernameOrPassword". A name without a password
-//   submits anonymously and is never checked.
+//   later ones with another password get the message "Invalid user name or
+//   password.", its attribute "id" "hiscore.error.invalidUsernameOrPassword"
+//   (a client forgets the remembered account of a reply that names it). A
+//   name without a password submits anonymously and is never checked.
 // - Medals are kept per account (by their "name"); the reply holds "medals".
 // - Anything else is a protocol error naming what is wrong.
 class HiscoreService {
@@ -42,6 +46,7 @@ class HiscoreService {
   static constexpr size_t kTableSize = 1000;
   static constexpr size_t kMostAnswered = 500;
   static constexpr char kInvalidAccount[] = "hiscore.error.invalidUsernameOrPassword";
+  static constexpr char kInvalidAccountText[] = "Invalid user name or password.";
 
   // One scores table's entry.
   struct Entry {

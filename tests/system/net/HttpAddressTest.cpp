@@ -15,7 +15,8 @@ TEST(HttpAddressTest, OnlyHttpAndHttpsWithoutBlanksOrControlCharactersAreSpoken)
   const Case cases[] = {
       {"http://127.0.0.1:80/scores?lang=en", true},
       {"HTTPS://example.invalid/", true},
-      {"http://host/caf\xe9\x7f", true},
+      {"http://host/caf\xe9", true},
+      {"http://host/?table=all\x7ftime", false},
       {"file:///etc/passwd", false},
       {"ftp://host/file", false},
       {"gopher://host/", false},

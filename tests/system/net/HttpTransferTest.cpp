@@ -142,7 +142,8 @@ TEST_F(HttpTransferTest, UnspokenAddressesReachNoServer) {
   std::string port = std::to_string(server.Port());
   const std::string addresses[] = {"file:///etc/passwd", "ftp://127.0.0.1:" + port + "/",
                                    "http://127.0.0.1:" + port + "/a b",
-                                   "http://127.0.0.1:" + port + "/?name=x\r\nX-Injected: 1"};
+                                   "http://127.0.0.1:" + port + "/?name=x\r\nX-Injected: 1",
+                                   "http://127.0.0.1:" + port + "/?table=all\x7ftime"};
   for (const std::string& address : addresses) {
     LayerLogCapture log;
     EXPECT_EQ(Run(Transfer(address)), HttpOutcome::kFailed) << address;
@@ -175,10 +176,12 @@ TEST_F(HttpTransferTest, FailuresGiveAFailureAndALogLine) {
     const char* logged;
   };
   const Case cases[] = {
-      {closed.Address("/"), HttpOutcome::kFailed, "Error creating connection (InternetOpenUrl) 7"},
-      {server.Address("/silent"), HttpOutcome::kFailed, "Error creating connection (InternetOpenUrl) 28"},
-      {server.Address("/cut"), HttpOutcome::kFailed, "Error creating connection (InternetOpenUrl) 18"},
+      {closed.Address("/"), HttpOutcome::kFailed, "Error creating connection (InternetOpenUrl) 7: Couldn't connect to server"},
+      {server.Address("/silent"), HttpOutcome::kFailed, "Error creating connection (InternetOpenUrl) 28: Timeout was reached"},
+      {server.Address("/cut"), HttpOutcome::kFailed, "Error creating connection (InternetOpenUrl) 18: Transferred a partial file"},
       {server.Address("/big"), HttpOutcome::kFailed, "HTTP reply refused: longer than 4096 bytes"},
+      {server.Address("/big"), HttpOutcome::kFailed,
+       "Error creating connection (InternetOpenUrl) 23: Failed writing received data to disk/application"},
       {server.Address("/fits"), HttpOutcome::kDone, "HTTP GET"},
   };
   for (const Case& c : cases) {
@@ -194,7 +197,7 @@ TEST_F(HttpTransferTest, APostThatFailsIsLoggedAsAPost) {
   sys::HttpTransfer transfer = Transfer(closed.Address("/"));
   transfer.post = true;
   EXPECT_EQ(Run(transfer), HttpOutcome::kFailed);
-  EXPECT_TRUE(log.Contains("Error creating connection (POST) 7"));
+  EXPECT_TRUE(log.Contains("Error creating connection (POST) 7: Couldn't connect to server"));
 }
 
 TEST_F(HttpTransferTest, AnAbandonedTransferStops) {

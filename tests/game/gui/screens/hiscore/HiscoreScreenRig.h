@@ -142,14 +142,6 @@ class HiscoreScreens : private HiscoreKeyHolder, public GameScriptCases {
 
   HiscoreServer& Server() { return mServer; }
 
-  // Runs the case and checks what it wrote and the log's entries that
-  // report an error, which must be exactly those expected.
-  void ExpectLogged(const std::string& file, const std::string& expected, const std::string& logged) {
-    const ScriptCaseRun run = SplitScriptCaseRun(driver.Run("cases/" + file));
-    EXPECT_EQ(run.printed, expected) << file;
-    EXPECT_EQ(run.problems, logged) << file;
-  }
-
   void AddScores(int own, int others) {
     TVqHiscores* hiscores = TGameApp::Instance().GetHiscores();
     const TString player = TGameApp::Instance().GetCurrentUserName();

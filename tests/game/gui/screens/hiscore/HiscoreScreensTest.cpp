@@ -78,14 +78,13 @@ TEST_P(HiscoreScreens, AScoreSentWithAnAccountIsRememberedAndRanked) {
 }
 
 TEST_P(HiscoreScreens, ARefusedAccountShowsTheErrorThenTheFormAgain) {
-  ExpectLogged("submit_refused.lua",
+  Expect("submit_refused.lua",
          "refused\tleftpanel rightpanelsmall global category congratulations yourrank viewlocal categoryleft categoryright header submiterror submiterrorok\n"
-         "\thiscore.error.invalidUsernameOrPassword\tola=700\n"
+         "\tInvalid user name or password.\tola=700\n"
          "form again\tleftpanel rightpanelsmall global category congratulations yourrank viewlocal categoryleft categoryright header playertext yourscore eligiblescore nameeditbox yourvqaccount nametext passtext accounteditbox passeditbox remember submittoserver\n"
          "cancelled\tstate 4 result 1 first 0 category 0\n"
          "\tleftpanel rightpanelsmall global category congratulations yourrank viewlocal categoryleft categoryright\n"
-         "\t1.ola=700 +\n",
-         "log: HiScore User Message: hiscore.error.invalidUsernameOrPassword\n");
+         "\t1.ola=700 +\n");
 }
 
 TEST_P(HiscoreScreens, MedalsAreMarkedOnlyOnceTheServiceTookThem) {
