@@ -35,7 +35,6 @@ local kNextScreens = {
   play = "scripts/levelmap.lua",
   moregames = "scripts/moregames.lua",
   journey = "scripts/levelmap.lua",
-  options = "scripts/options.lua",
   hiscores = "scripts/hiscores.lua",
   help = "scripts/helpmenu.lua",
   tutorials = "scripts/helpmenu.lua",

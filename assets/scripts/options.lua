@@ -1,7 +1,7 @@
--- The options dialog: full screen and the sound switch on two check boxes,
--- which take effect and are kept at once, and the effects and music volumes
--- on two sliders, heard at once and kept when the dialog closes with
--- "back". "Credits" opens the credits over it.
+-- The options dialog, opened over the title menu: full screen and the sound
+-- switch on two check boxes, which take effect and are kept at once, and the
+-- effects and music volumes on two sliders, heard at once and kept when the
+-- dialog closes with "back". "Credits" opens the credits over it.
 local kCheckBoxGraphics = { "buttons/check-off", "buttons/check-on", "buttons/check-off-over", "buttons/check-on-over" }
 local kSliderPictures = {
   railtop = "slider/rail-top", railmid = "slider/rail-mid", railbot = "slider/rail-bot",

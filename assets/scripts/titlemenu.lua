@@ -4,8 +4,10 @@
 -- player and hides "More Games" without the page's file. Opened before the
 -- pictures are loaded, it presses the hidden button at once: the menu closes
 -- with "load" and the main loop shows the loading screen first. Otherwise it
--- closes with "play", "moregames", "options", "hiscores" or "help", or leads
--- into a Zen level in its place; "Quit" ends the program.
+-- closes with "play", "moregames", "hiscores" or "help", or leads into a Zen
+-- level in its place; "Quit" ends the program. The options dialog opens over
+-- the menu, which stays beneath it and draws what the dialog leaves
+-- uncovered, also once the credits opened from it have covered the screen.
 local kWelcomeFont = { "fonts/default.mvec", 24, Color(255, 241, 184) }
 
 -- The menu stops redrawing the whole screen before the next screen takes it.
@@ -32,7 +34,7 @@ MakeDialog{
     Button{ name = "MoreGames", label = "TitleMenuMoreGames", x = 520, y = 350, w = 220, h = 56,
             command = function() LeaveFor("moregames") end },
     Button{ name = "optionsButton", label = "TitleMenuOptions", x = 520, y = 418, w = 220, h = 56,
-            command = function() LeaveFor("options") end },
+            command = function() DoModal("scripts/options.lua") end },
     Button{ name = "helpButton", label = "TitleMenuHelp", x = 16, y = 8, w = 220, h = 56,
             command = function() LeaveFor("help") end },
     Button{ name = "quitButton", label = "TitleMenuQuit", x = 564, y = 542, w = 220, h = 56,

@@ -1,17 +1,15 @@
 #include "system/window/DisplayLoss.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <atomic>
 
 #include "system/os/LayerLog.h"
+#include "system/window/XlibAccess.h"
 
 namespace sys {
 namespace {
 
-// The library SDL itself loads for its X video driver.
-constexpr char kXlibLibrary[] = "libX11.so.6";
 using SetIOErrorHandler = decltype(&XSetIOErrorHandler);
 using SetIOErrorExitHandler = decltype(&XSetIOErrorExitHandler);
 
@@ -28,30 +26,21 @@ int NoteBrokenDisplay(Display*) {
 // Returning, instead of ending the process, is what lets Xlib carry on.
 void CarryOnWithoutDisplay(Display*, void*) {}
 
-Display* XDisplayOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
-}
-
 }  // namespace
 
 void WatchForDisplayLoss(SDL_Window* window) {
   gDisplayLost.store(false);
   gCloseWanted.store(false);
-  Display* display = XDisplayOf(window);
-  if (!display) return;
-  static void* const library = dlopen(kXlibLibrary, RTLD_NOW | RTLD_LOCAL);
-  auto setHandler = reinterpret_cast<SetIOErrorHandler>(library ? dlsym(library, "XSetIOErrorHandler") : nullptr);
-  auto setExitHandler =
-      reinterpret_cast<SetIOErrorExitHandler>(library ? dlsym(library, "XSetIOErrorExitHandler") : nullptr);
+  XHandles handles;
+  if (!XHandlesOf(window, handles)) return;
+  auto setHandler = reinterpret_cast<SetIOErrorHandler>(XlibFunction("XSetIOErrorHandler"));
+  auto setExitHandler = reinterpret_cast<SetIOErrorExitHandler>(XlibFunction("XSetIOErrorExitHandler"));
   if (!setHandler || !setExitHandler) {
     WriteLog("This Xlib ends the program at once should the display go away");
     return;
   }
   setHandler(NoteBrokenDisplay);
-  setExitHandler(display, CarryOnWithoutDisplay, nullptr);
+  setExitHandler(static_cast<Display*>(handles.display), CarryOnWithoutDisplay, nullptr);
 }
 
 void NoteDisplayLost() {

@@ -8,6 +8,7 @@
 #include "system/window/DisplayLoss.h"
 #include "system/window/FramePresentation.h"
 #include "system/window/SdlKeys.h"
+#include "system/window/XlibAccess.h"
 
 namespace sys {
 namespace {
@@ -301,7 +302,8 @@ void SdlWindow::ShowFrame(const FrameView& frame) {
     return;
   }
   mFrameFitted = IsDesktopFullScreen();
-  mFit = FrameFit::Of(surface->w, surface->h, frame.width, frame.height, mFrameFitted);
+  SettleShownArea(*surface);
+  mFit = FrameFit::Of(mShownWidth, mShownHeight, frame.width, frame.height, mFrameFitted);
   {
     std::lock_guard guard(mGeometryMutex);
     mFittedWidth = mFrameFitted ? frame.width : 0;
@@ -323,15 +325,28 @@ void SdlWindow::ShowFrame(const FrameView& frame) {
   mFrameShown = true;
 }
 
+// On the desktop full screen the window may show less than SDL's surface
+// holds: only the area the X server gave the window is seen. The frame is
+// fitted into that area, whatever SDL believes.
+void SdlWindow::SettleShownArea(const SDL_Surface& surface) {
+  mShownWidth = surface.w;
+  mShownHeight = surface.h;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!mFrameFitted || !ReadXWindowSize(mWindow, width, height) || width <= 0 || height <= 0) return;
+  mShownWidth = std::min(width, surface.w);
+  mShownHeight = std::min(height, surface.h);
+}
+
 bool SdlWindow::ReadShownPicture(Picture& out) const {
   SDL_Surface* surface = mFrameShown ? SDL_GetWindowSurface(mWindow) : nullptr;
   if (!surface) return false;
-  out.width = surface->w;
-  out.height = surface->h;
-  out.pixels.assign(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h), 0);
+  out.width = std::min(mShownWidth, surface->w);
+  out.height = std::min(mShownHeight, surface->h);
+  out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  int converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
-                                    surface->pitch, SDL_PIXELFORMAT_RGB888, out.pixels.data(), 4 * surface->w);
+  int converted = SDL_ConvertPixels(out.width, out.height, surface->format->format, surface->pixels,
+                                    surface->pitch, SDL_PIXELFORMAT_RGB888, out.pixels.data(), 4 * out.width);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   for (uint32_t& pixel : out.pixels) pixel |= 0xFF000000;
   return converted == 0;

@@ -79,6 +79,7 @@ class SdlWindow final : public NativeWindow {
   // Client positions to frame pixels while a fitted frame is shown.
   void MapPointer(InputEvent& input) const;
   void ForgetFittedFrame();
+  void SettleShownArea(const SDL_Surface& surface);
 
   SDL_Window* mWindow;
   mutable std::mutex mGeometryMutex;
@@ -90,6 +91,10 @@ class SdlWindow final : public NativeWindow {
   // mGeometryMutex.
   int32_t mFittedWidth = 0;
   int32_t mFittedHeight = 0;
+  // The part of the window's surface that the window shows, from the top-left
+  // corner: the last frame was fitted into it.
+  int32_t mShownWidth = 0;
+  int32_t mShownHeight = 0;
   std::vector<uint32_t> mStaging;  // the fitted frame, for window surfaces of other formats
 };
 

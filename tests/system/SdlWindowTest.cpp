@@ -11,6 +11,7 @@
 #include "system/window/VirtualKeys.h"
 #include "tests/support/FakeNativeWindow.h"
 #include "tests/support/LayerLogCapture.h"
+#include "tests/support/XvfbDisplay.h"
 
 namespace {
 
@@ -290,6 +291,49 @@ TEST_F(SdlWindowTest, DesktopFullScreenFitsTheFrameAndMapsThePointer) {
   EXPECT_FALSE(native->IsDesktopFullScreen());
   native->GetClientSize(width, height);
   EXPECT_NE(std::make_pair(width, height), std::make_pair(frameWidth, frameHeight));
+}
+
+// Without a window manager nobody carries the switch to the desktop full
+// screen out: the window keeps its size while SDL counts it, and makes its
+// surface, as large as the desktop. The frame is fitted into what the window
+// shows, and the pointer is mapped through that fit.
+TEST(SdlWindowOnX, AFullScreenSwitchNoWindowManagerCarriedOutFitsTheFrameToTheWindow) {
+  XvfbDisplay display(1280, 1024);
+  ASSERT_NE(display.Name(), "") << "Xvfb starts";
+  std::unique_ptr<sys::Window> window = sys::CreateMainWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+  auto* native = static_cast<sys::SdlWindow*>(&window->Native());
+  native->SetClientSize(800, 600);
+  native->Show();
+  native->SetDesktopFullScreen(true);
+  ASSERT_TRUE(native->IsDesktopFullScreen());
+
+  std::vector<uint32_t> frame(800 * 600, 0x00336699);
+  frame[799] = 0x00FF0000;          // top right
+  frame[800 * 599] = 0x0000FF00;    // bottom left
+  frame[800 * 600 - 1] = 0x000000FF;  // bottom right
+  native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 800, 600, 800 * 4});
+  sys::Picture picture;
+  ASSERT_TRUE(native->ReadShownPicture(picture));
+  EXPECT_EQ(std::make_pair(picture.width, picture.height), std::make_pair(800, 600)) << "what the window shows";
+  if (picture.width >= 800 && picture.height >= 600) {
+    EXPECT_EQ(picture.At(0, 0), 0xFF336699u);
+    EXPECT_EQ(picture.At(799, 0), 0xFFFF0000u) << "the right edge is seen";
+    EXPECT_EQ(picture.At(0, 599), 0xFF00FF00u) << "the bottom edge is seen";
+    EXPECT_EQ(picture.At(799, 599), 0xFF0000FFu);
+  }
+
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SDL_GetWindowID(native->Handle());
+  motion.motion.x = 799;
+  motion.motion.y = 599;
+  std::vector<InputEvent> input;
+  native->Translate(motion, input);
+  ASSERT_EQ(input.size(), 1u);
+  EXPECT_EQ(std::make_pair(input[0].x, input[0].y), std::make_pair(799, 599))
+      << "the window's bottom-right pixel is the frame's";
 }
 
 }  // namespace

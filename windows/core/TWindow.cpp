@@ -135,6 +135,13 @@ bool TWindow::HasChild(const TWindow* child) const {
   return std::any_of(mChildren.begin(), mChildren.end(), [child](const auto& owned) { return owned.get() == child; });
 }
 
+bool TWindow::IsShown() const {
+  for (const TWindow* window = this; window; window = window->mParent) {
+    if (!window->IsVisible()) return false;
+  }
+  return true;
+}
+
 bool TWindow::Encloses(const TWindow* window) const {
   for (; window; window = window->mParent) {
     if (window == this) return true;

@@ -113,6 +113,8 @@ class TWindow {
   void AddFlags(uint32_t flags) { mFlags |= flags; }
   void ClearFlags(uint32_t flags) { mFlags &= ~flags; }
   bool IsVisible() const { return (mFlags & kWindowVisible) != 0; }
+  // Visible, and so is every window above it.
+  bool IsShown() const;
 
   TWindow* GetParent() const { return mParent; }
   // Front to back.

@@ -163,6 +163,7 @@ void TWindowManager::HandleEvent(const TEvent& event) {
     case kEventLeftUp:
     case kEventMouseMove:
     case kEventHover:
+      ReleaseHiddenCaptures();
       if (mCaptures.empty()) {
         RouteMouse(event, *top);
       } else {
@@ -221,6 +222,17 @@ void TWindowManager::RouteToCaptures(const TEvent& event) {
       local.y -= screen.top;
     }
     capture->HandleEvent(local, false);
+  }
+}
+
+// A window that was hidden (or whose panel was) while it held the pointer
+// lets go at once: whatever shows at the point now takes the event.
+void TWindowManager::ReleaseHiddenCaptures() {
+  std::vector<TWindow*> captures = mCaptures;
+  for (TWindow* capture : captures) {
+    if (!IsCapturing(capture) || capture->IsShown()) continue;
+    capture->OnCaptureLost();
+    ReleaseCapture(capture);
   }
 }
 

@@ -147,6 +147,7 @@ class TWindowManager {
   bool IsCapturing(const TWindow* window) const;
   void RouteMouse(const TEvent& event, TWindow& top);
   void RouteToCaptures(const TEvent& event);
+  void ReleaseHiddenCaptures();
   void CancelCaptures();
   void RunTopTasks(TTaskPass pass);
   void ClearSnapshotMarks();

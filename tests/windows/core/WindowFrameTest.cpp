@@ -111,4 +111,28 @@ TEST(WindowFrames, AFailedBeginDrawStillEndsTheFullRedraw) {
   EXPECT_EQ(Drawing(tree), Calls{"BeginDraw 0"});
 }
 
+// The deletion pass after a pop empties the dirty set and invalidates only
+// the new top dialog; what the popped dialog uncovered is drawn all the same,
+// for that invalidation climbs to the root, whose dirty area still holds the
+// uncovered place and reaches every layer beneath.
+TEST(WindowFrames, WhatAPoppedDialogUncoveredIsDrawnAgainByEveryLayerBeneath) {
+  DialogTree tree;
+  auto small = std::make_unique<TModalWindow>();
+  TModalWindow* smallDialog = small.get();
+  smallDialog->SetPosition(200, 200);
+  smallDialog->SetSize(100, 100);
+  tree.manager.PushModal(std::move(small));
+  AddRecordingChild(*smallDialog, "inSmall", TRect(0, 0, 100, 100), &tree.platform.journal);
+  auto large = std::make_unique<TModalWindow>();
+  TModalWindow* largeDialog = large.get();
+  tree.manager.PushModal(std::move(large));
+  largeDialog->SetPosition(-200, -200);
+  largeDialog->SetSize(800, 600);
+  tree.Settle();
+  tree.manager.PopModal();
+  tree.manager.HandleEvent(TEvent{.type = kEventIdle});
+  EXPECT_EQ(Drawing(tree), (Calls{"BeginDraw 1", "Draw a", "Draw a1", "Draw a2", "Draw b", "Draw b1", "Draw field",
+                                  "Draw inSmall", "EndDraw 1"}));
+}
+
 }  // namespace

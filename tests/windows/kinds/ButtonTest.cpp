@@ -99,8 +99,9 @@ class ButtonTest : public testing::Test {
     tree.a->takesMessages = true;
   }
 
-  // A button of 40 x 20 at 10 10 in a, with a child in each layer.
-  TButton* AddButton(int32_t kind, const char* name = "ok", uint32_t flags = 0) {
+  // A button of 40 x 20 at 10 10 in a (or in the parent given), with a child
+  // in each layer.
+  TButton* AddButton(int32_t kind, const char* name = "ok", uint32_t flags = 0, TWindow* parent = nullptr) {
     auto window = std::make_unique<TButton>(kind);
     TButton* button = window.get();
     button->SetName(name);
@@ -110,7 +111,7 @@ class ButtonTest : public testing::Test {
       AddRecordingChild(*button, "layer" + std::to_string(layer), TRect(0, 0, 40, 20));
     }
     std::unique_ptr<TWindow> child = std::move(window);
-    tree.a->AddChild(child, true);
+    (parent ? parent : tree.a)->AddChild(child, true);
     button->SetPosition(10, 10);
     tree.Settle();
     return button;
@@ -136,6 +137,14 @@ class ButtonTest : public testing::Test {
     }
     tree.platform.journal.Clear();
     return calls;
+  }
+
+  // A move to the point of the display, a press and a release there, as the
+  // platform reports them.
+  void ClickAt(int32_t x, int32_t y) {
+    for (int32_t type : {kEventMouseMove, kEventLeftDown, kEventLeftUp}) {
+      tree.manager.HandleEvent(TEvent{.type = type, .x = x, .y = y});
+    }
   }
 
   bool Captures(TButton* button) const {
@@ -254,6 +263,45 @@ TEST_F(ButtonTest, ACloseButtonWhoseActionReplacesTheDialogPostsTheCommandOnlyTo
     EXPECT_EQ(script->received, toParent ? Calls{"3 close"} : Calls{})
         << "the command message reaches the script only with sendToParent";
     EXPECT_EQ(script->GetString("gReturnValue", ""), "close");
+  }
+}
+
+// Hides a window when the button is clicked, as a screen that swaps its
+// panels on a command.
+class HidingAction : public TButton::Action {
+ public:
+  explicit HidingAction(TWindow* hidden) : mHidden(hidden) {}
+  bool Execute(TButton&) override {
+    mHidden->ClearFlags(kWindowVisible);
+    return false;
+  }
+
+ private:
+  TWindow* mHidden;
+};
+
+// The hidden button still lies under the pointer: holding on to the capture,
+// it would take every later click there for itself.
+TEST_F(ButtonTest, AButtonThatItsCommandHidesLetsTheNextClickReachTheButtonBehindIt) {
+  for (const bool panelHides : {false, true}) {
+    const char* what = panelHides ? "its panel hides" : "the button hides itself";
+    TButton* behind = AddButton(TButton::kPush, "behind");
+    behind->SetPosition(10, 16);
+    RecordingWindow* panel = AddRecordingChild(*tree.a, "panel", TRect(0, 0, 100, 100));
+    TButton* front = AddButton(TButton::kPush, "front", 0, panel);
+    front->SetAction(std::make_unique<HidingAction>(panelHides ? static_cast<TWindow*>(panel) : front));
+    tree.platform.journal.Clear();
+    ClickAt(115, 115);
+    tree.manager.DispatchMessages();
+    ASSERT_FALSE(panel->IsVisible() && front->IsVisible()) << what;
+    tree.platform.journal.Clear();
+    ClickAt(116, 120);
+    EXPECT_EQ(Commands(), Calls{"HandleMessage a 3 behind"}) << what;
+    EXPECT_FALSE(Captures(front)) << what;
+    EXPECT_EQ(front->GetState(), TButton::kNormal) << what;
+    EXPECT_EQ(behind->GetState(), TButton::kHover) << what;
+    tree.a->RemoveChild(panel);
+    tree.a->RemoveChild(behind);
   }
 }
 

@@ -25,6 +25,17 @@ void CaptureOptionsFrame(GameDriver& driver, const char* name) {
   if (folder) sys::gfx::WritePicturePng(driver.ShownPicture(), std::string(folder) + "/" + name);
 }
 
+// The pixels of the rows from top up to bottom, whole width, on which the
+// two pictures differ.
+int32_t DifferingPixelsInRows(const sys::Picture& one, const sys::Picture& other, int32_t top, int32_t bottom) {
+  if (one.width != other.width || one.height < bottom || other.height < bottom) return -1;
+  int32_t differing = 0;
+  for (int32_t y = top; y < bottom; ++y) {
+    for (int32_t x = 0; x < one.width; ++x) differing += one.At(x, y) != other.At(x, y) ? 1 : 0;
+  }
+  return differing;
+}
+
 class OptionsScenario : public testing::Test {
  protected:
   BuiltGameStart game;
@@ -82,6 +93,35 @@ TEST_F(OptionsScenario, CreditsOpenFromTheOptionsWithTheVersionAndGoBackToThem) 
     CaptureOptionsFrame(driver, "credits.png");
     driver.Click("creditsBackButton");
     driver.Check(driver.WaitForWindow("doneButton") != nullptr, "Back returns to the options");
+    CloseWithACleanLog(driver);
+  });
+  EXPECT_EQ(run.failures, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+// The credits cover the whole screen; once they close, what they covered
+// around the options dialog (the title menu) shows again, as it was.
+TEST_F(OptionsScenario, BackFromTheCreditsShowsAgainWhatTheyCovered) {
+  GameRun run = PlayGame(game.start, [](GameDriver& driver) {
+    driver.WaitForWindow("optionsButton");
+    driver.Click("optionsButton");
+    TWindow* dialog = driver.WaitForWindow("optionsBackground");
+    if (!dialog) return;
+    const int32_t dialogTop = dialog->GetScreenRect().top;
+    driver.AdvanceTime(600);
+    driver.Pass();
+    const sys::Picture before = driver.ShownPicture();
+    driver.Click("creditsButton");
+    driver.WaitForWindow("creditsBackButton");
+    driver.AdvanceTime(600);
+    driver.Pass();
+    driver.Click("creditsBackButton");
+    for (int pass = 0; pass < GameDriver::kPatience && driver.FindWindow("creditsBackButton"); ++pass) driver.Pass();
+    driver.Pass();
+    CaptureOptionsFrame(driver, "options-after-credits.png");
+    const int32_t differing = DifferingPixelsInRows(before, driver.ShownPicture(), 0, dialogTop);
+    driver.Check(differing == 0, "above the dialog the picture is the one before the credits; pixels that differ: " +
+                                     std::to_string(differing));
     CloseWithACleanLog(driver);
   });
   EXPECT_EQ(run.failures, "");
