@@ -167,9 +167,11 @@ void TSoundStream::PauseForActivation(bool pause) {
   }
 }
 
+// A volume that is no number (an infinite master volume times a silent
+// group, say) is silence.
 void TSoundStream::SetVolume(float volume) {
   TSoundManager::Guard guard(mManager);
-  volume = std::clamp(volume, 0.0f, 1.0f);
+  volume = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
   const int32_t level = volume <= 0.0f ? sys::kVolumeSilent : static_cast<int32_t>(-5000.0f * (1.0f - volume));
   if (!mBuffer) return;
   if (mBuffer->GetStatus() & sys::kBufferLost) mBuffer->Restore();

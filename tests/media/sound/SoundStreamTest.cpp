@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/support/SoundRig.h"
 
 namespace {
@@ -274,7 +276,10 @@ TEST_F(SoundStreamTest, VolumeGoesToTheDeviceInHundredthsOfADecibel) {
   };
   std::shared_ptr<TSoundStream> stream = rig.StartRamp(Samples(5.0), 1, "a").lock();
   for (const Case& c : {Case{0.0f, -10000}, Case{1.0f, 0}, Case{0.5f, -2500}, Case{0.25f, -3750},
-                        Case{0.75f, -1250}, Case{-1.0f, -10000}, Case{2.0f, 0}}) {
+                        Case{0.75f, -1250}, Case{-1.0f, -10000}, Case{2.0f, 0},
+                        Case{std::numeric_limits<float>::quiet_NaN(), -10000},
+                        Case{std::numeric_limits<float>::infinity(), 0},
+                        Case{-std::numeric_limits<float>::infinity(), -10000}}) {
     stream->SetVolume(c.volume);
     EXPECT_EQ(stream->GetBuffer()->GetVolume(), c.level) << c.volume;
   }
