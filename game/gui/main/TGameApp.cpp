@@ -7,6 +7,7 @@
 #include "game/gui/main/GameLuaFunctions.h"
 #include "game/gui/progress/SavedProgress.h"
 #include "game/gui/progress/TWorldData.h"
+#include "game/gui/sound/TSoundFactory.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "game/rules/control/ISoundFactoryView.h"
 #include "game/rules/level/TLevelSettings.h"
@@ -226,9 +227,9 @@ void TGameApp::SaveVolumes() {
 }
 
 void TGameApp::LoadSoundOptions() {
-  double musicRate = StringTableNumber("Rate of Background Sound");
   mDisplayTimeMode = StringTableNumber("Enable Time Mode") != 0.0;
   if (!mSoundFactory) return;
+  const double musicRate = GUI::TSoundFactory::ReadVolumeSetting("Rate of Background Sound");
   bool enabled = GetUserInt("enableallsound", 1) == 1;
   int32_t effects = GetUserInt("soundfx", 1000);
   int32_t music = GetUserInt("music", static_cast<int32_t>(musicRate * 1000.0));
