@@ -30,6 +30,14 @@ double StringTableNumber(const char* label) {
   return table ? std::atof(table->GetString(label).CStr()) : 0.0;
 }
 
+// A string-table value as a 32-bit integer, truncated; 0 where it is not a
+// number an integer can hold (nan, infinities, 1e10).
+int32_t StringTableInteger(const char* label) {
+  const double number = StringTableNumber(label);
+  constexpr double kBound = 2147483648.0;
+  return number > -kBound && number < kBound ? static_cast<int32_t>(number) : 0;
+}
+
 bool SettingIsNonZero(TPlatform* platform, const char* key) {
   return std::atoi(platform->GetSetting(key).CStr()) != 0;
 }
@@ -197,7 +205,7 @@ bool TGameApp::IsZenModeUnlocked() const {
 }
 
 bool TGameApp::GetFullScreenOption() const {
-  return GetUserInt("fullscreen", static_cast<int32_t>(StringTableNumber("Full Screen"))) != 0;
+  return GetUserInt("fullscreen", StringTableInteger("Full Screen")) != 0;
 }
 
 void TGameApp::SaveFullScreenOption() {
@@ -262,7 +270,7 @@ bool TGameApp::IsAllJourneyExpert() const {
 
 void TGameApp::LoadCurrentUserProgress() { GamePlay::TWorldData::Instance().LoadProgress(); }
 
-bool TGameApp::IsCheatMode() const { return static_cast<int32_t>(StringTableNumber("Cheat Mode")) != 0; }
+bool TGameApp::IsCheatMode() const { return StringTableInteger("Cheat Mode") != 0; }
 
 void TGameApp::GameEnd() {
   if (mPortalMode == 1) THostBridge::Instance().SendGameEnd();
