@@ -10,7 +10,8 @@ namespace {
 
 constexpr char kQuotePanelFont[] = "fonts/palabi.mvec";
 constexpr int32_t kQuotePanelFontSize = 14;
-constexpr int32_t kQuotePanelFlags = TTextLayout::kCentreLines | TTextLayout::kCentreBlock;
+// The block is laid from the top of its box: the drawing places it.
+constexpr int32_t kQuotePanelFlags = TTextLayout::kCentreLines;
 constexpr float kQuotePanelTextScale = 2.0f;
 // The fade-in gains this much for every 10 ms between steps.
 constexpr float kQuotePanelStepGain = 0.03f;
@@ -37,6 +38,19 @@ std::unique_ptr<TTextLayout> CreatePanelLayout(const TRect& rect, const TColor& 
   const auto scale = static_cast<int32_t>(kQuotePanelTextScale);
   return TTextLayout::Create("", rect.Width() / scale, rect.Height() / scale, kQuotePanelFlags,
                              kQuotePanelFont, kQuotePanelFontSize, ink);
+}
+
+// Drawn larger than laid out, a line grows to both sides of the middle of
+// the layout, which stays where the layout put it, and the block grows
+// down from the box's top: this moves both into the middle of the box.
+TVec2 CentringOffset(const TTextLayout& layout, const TRect& box) {
+  const float middleX = static_cast<float>(box.Width() - layout.GetWidth()) / 2.0f;
+  const float blockHeight = static_cast<float>(layout.GetBottom()) * kQuotePanelTextScale;
+  return TVec2(middleX, (static_cast<float>(box.Height()) - blockHeight) / 2.0f);
+}
+
+void DrawInBox(TTextLayout& layout, const TRect& box, float alpha) {
+  layout.Draw(box, kQuotePanelTextScale, kQuotePanelTextScale, 0.0f, CentringOffset(layout, box), alpha);
 }
 
 }  // namespace
@@ -74,8 +88,8 @@ int32_t TQuotePanel::GetQuoteLineCount() const { return mQuoteLayout->GetLineCou
 
 void TQuotePanel::Draw() {
   if (mProgress <= 0.0f) return;
-  mTitleLayout->Draw(kTitleRect, kQuotePanelTextScale, kQuotePanelTextScale, 0.0f, TVec2(0, 0), mProgress);
-  mQuoteLayout->Draw(kQuoteRect, kQuotePanelTextScale, kQuotePanelTextScale, 0.0f, TVec2(0, 0), mProgress);
+  DrawInBox(*mTitleLayout, kTitleRect, mProgress);
+  DrawInBox(*mQuoteLayout, kQuoteRect, mProgress);
 }
 
 }  // namespace GUI
