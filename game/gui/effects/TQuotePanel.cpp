@@ -40,17 +40,22 @@ std::unique_ptr<TTextLayout> CreatePanelLayout(const TRect& rect, const TColor& 
                              kQuotePanelFont, kQuotePanelFontSize, ink);
 }
 
+// How a text's block of lines stands in its box, from top to bottom.
+enum class TBlockPlace { Middle, Top };
+
 // Drawn larger than laid out, a line grows to both sides of the middle of
 // the layout, which stays where the layout put it, and the block grows
-// down from the box's top: this moves both into the middle of the box.
-TVec2 CentringOffset(const TTextLayout& layout, const TRect& box) {
+// down from the box's top: this moves the lines into the middle of the box
+// and the block where it is to stand.
+TVec2 PlacingOffset(const TTextLayout& layout, const TRect& box, TBlockPlace place) {
   const float middleX = static_cast<float>(box.Width() - layout.GetWidth()) / 2.0f;
+  if (place == TBlockPlace::Top) return TVec2(middleX, 0.0f);
   const float blockHeight = static_cast<float>(layout.GetBottom()) * kQuotePanelTextScale;
   return TVec2(middleX, (static_cast<float>(box.Height()) - blockHeight) / 2.0f);
 }
 
-void DrawInBox(TTextLayout& layout, const TRect& box, float alpha) {
-  layout.Draw(box, kQuotePanelTextScale, kQuotePanelTextScale, 0.0f, CentringOffset(layout, box), alpha);
+void DrawInBox(TTextLayout& layout, const TRect& box, TBlockPlace place, float alpha) {
+  layout.Draw(box, kQuotePanelTextScale, kQuotePanelTextScale, 0.0f, PlacingOffset(layout, box, place), alpha);
 }
 
 }  // namespace
@@ -88,8 +93,10 @@ int32_t TQuotePanel::GetQuoteLineCount() const { return mQuoteLayout->GetLineCou
 
 void TQuotePanel::Draw() {
   if (mProgress <= 0.0f) return;
-  DrawInBox(*mTitleLayout, kTitleRect, mProgress);
-  DrawInBox(*mQuoteLayout, kQuoteRect, mProgress);
+  DrawInBox(*mTitleLayout, kTitleRect, TBlockPlace::Middle, mProgress);
+  // From the top of its box, a quote of the most lines ends above the
+  // buttons of the score table it is shown over.
+  DrawInBox(*mQuoteLayout, kQuoteRect, TBlockPlace::Top, mProgress);
 }
 
 }  // namespace GUI

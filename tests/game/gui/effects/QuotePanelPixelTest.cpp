@@ -77,13 +77,14 @@ class QuotePanelPixelTest : public testing::Test {
 };
 
 // The title's box is 290, 79, 690, 249 and the quote's 325, 415, 625, 585:
-// drawn at twice its laid-out size, each text stands in the middle of its
-// box, a quote of one line as one of four.
-TEST_F(QuotePanelPixelTest, TheTitleAndTheQuoteStandInTheMiddleOfTheirBoxes) {
+// drawn at twice its laid-out size, the title stands in the middle of its
+// box and the quote's lines are centred in theirs from its top, a quote of
+// one line as one of four, which ends above the score table's buttons.
+TEST_F(QuotePanelPixelTest, TheTitleAndTheQuoteStandInTheirBoxes) {
   constexpr float kNear = 6.0f;
+  constexpr int32_t kTopOfTheTableButtons = 536;
   const std::pair<const char*, int32_t> quotes[] = {
-      {"Wait for it.", 1},
-      {"The rings remember every hand that turned them, and every one that waited.", 4}};
+      {"Wait for it.", 1}, {"The rings remember every hand that turned them, and every one that waited.", 4}};
   for (const auto& [quote, lines] : quotes) {
     SCOPED_TRACE(quote);
     ASSERT_EQ(DrawPanel(quote), lines);
@@ -97,11 +98,11 @@ TEST_F(QuotePanelPixelTest, TheTitleAndTheQuoteStandInTheMiddleOfTheirBoxes) {
     const QuoteInkBox text = InkBetween(kQuoteBetweenTheBoxes, kQuoteScreenHeight);
     ASSERT_GE(text.right, 0) << "the quote is drawn";
     EXPECT_NEAR(text.MiddleX(), 475.0f, kNear);
-    EXPECT_NEAR(text.MiddleY(), 500.0f, kNear);
     EXPECT_GE(text.left, 325);
     EXPECT_LE(text.right, 625);
     EXPECT_GE(text.top, 415);
-    EXPECT_LE(text.bottom, 585);
+    EXPECT_LE(text.top, 415 + 2 * kNear) << "the quote starts at the top of its box";
+    EXPECT_LT(text.bottom, kTopOfTheTableButtons);
   }
 }
 
