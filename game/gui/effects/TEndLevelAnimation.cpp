@@ -78,6 +78,10 @@ float TEndLevelAnimation::GetBannerAlpha() const {
   return std::min(1.0f, static_cast<float>(mBannerClock->GetTime()) / kBannerFadeInMs);
 }
 
+// The paper closes only a level that takes tutorial settings; any other
+// shows its quote on the score table's sheet.
+bool TEndLevelAnimation::IsPaperShown() const { return mBannerShown && mBannerFlag && mBanner; }
+
 bool TEndLevelAnimation::IsExpertLevel() const {
   return GamePlay::TWorldData::Instance().GetLevelResult().expert;
 }
@@ -97,7 +101,7 @@ void TEndLevelAnimation::DrawFlash(const TVec2& position) {
     return;
   }
   DrawIn2d([&] {
-    if (mBannerShown && mBanner) mBanner->Draw(kBannerPosition, GetBannerAlpha(), kBannerScale, 0.0f);
+    if (IsPaperShown()) mBanner->Draw(kBannerPosition, GetBannerAlpha(), kBannerScale, 0.0f);
     if (mFlashRunning && mFlash) {
       mFlash->SetBlendMode(kFlashBlendMode);
       mFlash->Draw(position, flashT, kFlashStartScale * (1.0f - flashT), 0.0f);
@@ -115,8 +119,8 @@ void TEndLevelAnimation::DrawPanel(const TVec2& position) {
   });
 }
 
-// The paper and the backdrop stand at full strength: their fade-in belongs
-// to the play screen, long over when a window above it shows the sheet.
+// The paper and the backdrop stand at full strength, whatever the play
+// screen shows at the time: the sheet is the quote's own ground.
 void TEndLevelAnimation::DrawQuoteSheet(const TVec2& position) {
   DrawIn2d([&] {
     if (mBanner) mBanner->Draw(kBannerPosition, 1.0f, kBannerScale, 0.0f);

@@ -18,9 +18,10 @@ class ITowerView;
 
 namespace GUI {
 
-// What closes a won level on the play screen: the banner, the zooming flash
-// that hands over to the next screen, the quote panel and, at expert level,
-// the sparkles. The tower view drives the banner and the flash; the rules'
+// What closes a won level on the play screen: the banner (the backdrop, and
+// the paper when the level takes tutorial settings), the zooming flash that
+// hands over to the next screen, the quote panel and, at expert level, the
+// sparkles. The tower view drives the banner and the flash; the rules'
 // end-of-level flow finds the quote panel in the level result, where the
 // animation stands for as long as it lives. Its clocks are game clocks.
 // Main thread only.
@@ -56,6 +57,7 @@ class TEndLevelAnimation final : public GamePlay::IEndLevelAnimationView, public
  private:
   // Over the first second of the banner.
   float GetBannerAlpha() const;
+  bool IsPaperShown() const;
   bool IsExpertLevel() const;
   void DrawSparklesIf(bool draw, const TVec2& position);
 

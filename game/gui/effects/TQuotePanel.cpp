@@ -10,7 +10,8 @@ namespace {
 
 constexpr char kQuotePanelFont[] = "fonts/palabi.mvec";
 constexpr int32_t kQuotePanelFontSize = 14;
-constexpr int32_t kQuotePanelFlags = TTextLayout::kCentreLines | TTextLayout::kCentreBlock;
+// The block is laid from the top of its box: the drawing places it.
+constexpr int32_t kQuotePanelFlags = TTextLayout::kCentreLines;
 constexpr float kQuotePanelTextScale = 2.0f;
 // The fade-in gains this much for every 10 ms between steps.
 constexpr float kQuotePanelStepGain = 0.03f;
@@ -37,6 +38,24 @@ std::unique_ptr<TTextLayout> CreatePanelLayout(const TRect& rect, const TColor& 
   const auto scale = static_cast<int32_t>(kQuotePanelTextScale);
   return TTextLayout::Create("", rect.Width() / scale, rect.Height() / scale, kQuotePanelFlags,
                              kQuotePanelFont, kQuotePanelFontSize, ink);
+}
+
+// How a text's block of lines stands in its box, from top to bottom.
+enum class TBlockPlace { Middle, Top };
+
+// Drawn larger than laid out, a line grows to both sides of the middle of
+// the layout, which stays where the layout put it, and the block grows
+// down from the box's top: this moves the lines into the middle of the box
+// and the block where it is to stand.
+TVec2 PlacingOffset(const TTextLayout& layout, const TRect& box, TBlockPlace place) {
+  const float middleX = static_cast<float>(box.Width() - layout.GetWidth()) / 2.0f;
+  if (place == TBlockPlace::Top) return TVec2(middleX, 0.0f);
+  const float blockHeight = static_cast<float>(layout.GetBottom()) * kQuotePanelTextScale;
+  return TVec2(middleX, (static_cast<float>(box.Height()) - blockHeight) / 2.0f);
+}
+
+void DrawInBox(TTextLayout& layout, const TRect& box, TBlockPlace place, float alpha) {
+  layout.Draw(box, kQuotePanelTextScale, kQuotePanelTextScale, 0.0f, PlacingOffset(layout, box, place), alpha);
 }
 
 }  // namespace
@@ -74,8 +93,10 @@ int32_t TQuotePanel::GetQuoteLineCount() const { return mQuoteLayout->GetLineCou
 
 void TQuotePanel::Draw() {
   if (mProgress <= 0.0f) return;
-  mTitleLayout->Draw(kTitleRect, kQuotePanelTextScale, kQuotePanelTextScale, 0.0f, TVec2(0, 0), mProgress);
-  mQuoteLayout->Draw(kQuoteRect, kQuotePanelTextScale, kQuotePanelTextScale, 0.0f, TVec2(0, 0), mProgress);
+  DrawInBox(*mTitleLayout, kTitleRect, TBlockPlace::Middle, mProgress);
+  // From the top of its box, a quote of the most lines ends above the
+  // buttons of the score table it is shown over.
+  DrawInBox(*mQuoteLayout, kQuoteRect, TBlockPlace::Top, mProgress);
 }
 
 }  // namespace GUI

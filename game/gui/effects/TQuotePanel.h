@@ -39,8 +39,10 @@ class TQuotePanel {
   const TString& GetQuote() const { return mQuote; }
   int32_t GetQuoteLineCount() const;
 
-  // Both texts at twice their laid-out size, as opaque as the panel has
-  // come; nothing before the fade-in has begun. In 2D drawing.
+  // Both texts at twice their laid-out size, their lines centred in their
+  // boxes on the 800 x 600 screen: the title in the middle of 290, 79, 690,
+  // 249, the quote from the top of 325, 415, 625, 585. As opaque as the
+  // panel has come; nothing before the fade-in has begun. In 2D drawing.
   void Draw();
 
  private:

@@ -1,6 +1,7 @@
 #include "game/gui/screens/TCollectableTableWindow.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "game/gui/effects/IEndLevelAnimation.h"
 #include "game/gui/main/TGameApp.h"
@@ -10,6 +11,7 @@
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "game/rules/pieces/PieceAs.h"
 #include "game/rules/scoring/IEndLevelAnimationView.h"
+#include "game/rules/scoring/SaturatingScore.h"
 #include "game/rules/pieces/TPowerUpPiece.h"
 #include "game/rules/scoring/TLevelResult.h"
 #include "game/rules/tower/ITowerModel.h"
@@ -40,7 +42,8 @@ constexpr const char* kTableQuotes = "levels/quotes.xml";
 const TVec2 kQuoteSheetCentre(400, 300);
 constexpr const char* kTableJewelImages[] = {"sprites/jugs/jug-jewel-yel", "sprites/jugs/jug-jewel-blu"};
 constexpr const char* kTableButtons[] = {"continueButton", "quit", "viewhighscores", "backtomain"};
-constexpr const char* kTableLeaveButtons[] = {"quit", "viewhighscores", "backtomain"};
+constexpr const char* kTableHiscoresButton = "viewhighscores";
+constexpr const char* kTableLeaveButtons[] = {"quit", kTableHiscoresButton, "backtomain"};
 constexpr const char* kTableRows[] = {"DestroyedPieces", "MatchCombos", "ElapsedTime",     "LevelScore",
                                       "BlockerBonus",    "PowerUpBonus", "TimeBonus",      "TotalScore",
                                       "ExpertScore",     "PowerUpBonusHL", "BlockerBonusHL", "TimeBonusHL"};
@@ -125,7 +128,8 @@ void TCollectableTableWindow::OnCreated() {
   mQuotes.Load(kTableQuotes);
   TGameApp& app = TGameApp::Instance();
   if (TLevelStatusTable* status = app.GetLevelStatusTable()) status->CommitPendingResult();
-  if (app.GetPortalMode() == kTablePortalModeNoHiscores) SetRowShown("viewhighscores", false);
+  mHiscoresHidden = app.GetPortalMode() == kTablePortalModeNoHiscores;
+  if (mHiscoresHidden) SetRowShown(kTableHiscoresButton, false);
 }
 
 void TCollectableTableWindow::PostCreate() {
@@ -176,7 +180,7 @@ void TCollectableTableWindow::FillTable(const GamePlay::TLevelResult& result) {
   mBlockerToCount = std::max(result.blockerBonus, 0);
   mTimeToCount = std::max(result.timeBonus, 0);
   mShownLevelScore = result.levelScore;
-  mShownTotalScore = result.totalScore - mPowerUpToCount - mBlockerToCount - mTimeToCount;
+  mShownTotalScore = int64_t{result.totalScore} - mPowerUpToCount - mBlockerToCount - mTimeToCount;
   const int32_t pieces = CountPowerUpPieces();
   mPowerUpStep = pieces == 0 ? 0 : mPowerUpToCount / pieces;
   SetRowValue("DestroyedPieces", TableNumber(result.activationCount));
@@ -250,7 +254,7 @@ void TCollectableTableWindow::ShowEndLevelQuote() {
   mQuoteSheetShown = true;
   mSequencer->AddStep(kTableQuotePause, nullptr);
   mSequencer->AddStep(kTableShortDelay, &TCollectableTableWindow::ShowWholeTable);
-  for (const char* button : kTableLeaveButtons) SetRowShown(button, true);
+  ShowLeaveButtons();
 }
 
 // Every click on the table comes here first: one on a quote that has faded
@@ -288,7 +292,7 @@ bool TCollectableTableWindow::FadeToBlack(uint32_t) {
 
 bool TCollectableTableWindow::ShowFirstRows(uint32_t) {
   for (const char* row : {"DestroyedPieces", "MatchCombos", "ElapsedTime", "LevelScore"}) SetRowShown(row, true);
-  for (const char* button : kTableLeaveButtons) SetRowShown(button, true);
+  ShowLeaveButtons();
   return true;
 }
 
@@ -314,15 +318,16 @@ bool TCollectableTableWindow::CountTimeBonus(uint32_t delay) {
     return true;
   }
   const uint32_t now = mClockProxy ? mClockProxy->GetTime() : 0;
-  int32_t amount = kTimeBonusPerTick;
+  int64_t amount = kTimeBonusPerTick;
   if (mTimeCounting) {
-    amount = static_cast<int32_t>((now - mTimeCountedAt) / kUpdatePeriod) * kTimeBonusPerTick;
-    mTimeCountedAt += (now - mTimeCountedAt) / kUpdatePeriod * kUpdatePeriod;
+    const uint32_t ticks = (now - mTimeCountedAt) / kUpdatePeriod;
+    amount = int64_t{ticks} * kTimeBonusPerTick;
+    mTimeCountedAt += ticks * kUpdatePeriod;
   } else {
     mTimeCounting = true;
     mTimeCountedAt = now;
   }
-  MoveBonus(mTimeToCount, std::min(amount, mTimeToCount));
+  MoveBonus(mTimeToCount, static_cast<int32_t>(std::min<int64_t>(amount, mTimeToCount)));
   return mTimeToCount == 0;
 }
 
@@ -354,6 +359,13 @@ bool TCollectableTableWindow::FinishReveal(uint32_t) {
   return true;
 }
 
+// Where the portal keeps the hiscores to itself, their button stays hidden.
+void TCollectableTableWindow::ShowLeaveButtons() {
+  for (const char* button : kTableLeaveButtons) {
+    if (!(mHiscoresHidden && std::string_view(button) == kTableHiscoresButton)) SetRowShown(button, true);
+  }
+}
+
 bool TCollectableTableWindow::ShowWholeTable(uint32_t) {
   for (const char* row : kTableRows) SetRowShown(row, true);
   SetRowShown("continueButton", true);
@@ -377,12 +389,14 @@ void TCollectableTableWindow::WriteBackBonuses() {
   result.timeBonus = mTimeToCount;
 }
 
+// The scores are counted past the 32-bit range that the rules keep them
+// in and shown as the rules would keep them.
 void TCollectableTableWindow::RefreshScores() {
-  SetRowValue("LevelScore", TableNumber(mShownLevelScore));
+  SetRowValue("LevelScore", TableNumber(GamePlay::SaturatedScore(mShownLevelScore)));
   SetRowValue("PowerUpBonus", TableBonus(mPowerUpToCount));
   SetRowValue("BlockerBonus", TableBonus(mBlockerToCount));
   SetRowValue("TimeBonus", TableBonus(mTimeToCount));
-  SetRowValue("TotalScore", TableNumber(mShownTotalScore));
+  SetRowValue("TotalScore", TableNumber(GamePlay::SaturatedScore(mShownTotalScore)));
 }
 
 // The tower belongs to the play window, which may be gone already: the
@@ -426,12 +440,11 @@ int32_t TCollectableTableWindow::ExpertTarget() const {
   return status ? status->GetExpertTarget(mLevel) : 0;
 }
 
-// A level without a target score has no expert score to reach.
+// A level without a target score has a target of 0, which every score reaches.
 bool TCollectableTableWindow::ReachesTarget() const {
   const GamePlay::TLevelResult& result = TableLevelResult();
   const int64_t scored = int64_t{result.levelScore} + result.powerUpBonus + result.timeBonus + result.blockerBonus;
-  const int32_t target = ExpertTarget();
-  return target > 0 && scored >= target;
+  return scored >= ExpertTarget();
 }
 
 bool TCollectableTableWindow::IsShownTotalBelowTarget() const { return mShownTotalScore < ExpertTarget(); }

@@ -115,6 +115,7 @@ class TCollectableTableWindow final : public TWindow {
   TWindow* FindRow(const char* name);
   void SetRowShown(const char* name, bool shown);
   void SetRowValue(const char* name, const TString& value);
+  void ShowLeaveButtons();
   void SetBlackFade(float alpha);
   void DrawQuoteSheet();
 
@@ -126,8 +127,8 @@ class TCollectableTableWindow final : public TWindow {
   int32_t mPowerUpToCount = 0;
   int32_t mBlockerToCount = 0;
   int32_t mTimeToCount = 0;
-  int32_t mShownLevelScore = 0;
-  int32_t mShownTotalScore = 0;
+  int64_t mShownLevelScore = 0;
+  int64_t mShownTotalScore = 0;
   int32_t mPowerUpStep = 0;
   uint32_t mTimeCountedAt = 0;
   bool mTimeCounting = false;
@@ -135,6 +136,7 @@ class TCollectableTableWindow final : public TWindow {
   // From the click that shows an awarded quote until a click after its fade-in.
   bool mQuoteSheetShown = false;
   bool mButtonsShown = false;
+  bool mHiscoresHidden = false;
   bool mFinished = false;
   TStringTable mStartScreens;
   TStringTable mQuotes;

@@ -186,6 +186,24 @@ TEST_F(EndLevelAnimationTest, TheBannerAndTheBackdropFadeInOverOneSecondOnceShow
   EXPECT_TRUE(DrawsOf("fourth").empty());
 }
 
+// The banner's flag says whether the level took tutorial settings: only
+// then does the paper close it; the backdrop closes every won level.
+TEST_F(EndLevelAnimationTest, ThePaperClosesOnlyALevelThatTakesTutorialSettings) {
+  for (const bool tutorialSettings : {false, true}) {
+    auto animation = Make();
+    animation->ShowBanner(tutorialSettings);
+    clock.Advance(1000);
+    journal.clear();
+    animation->DrawFlash(kAnimationCentre);
+    animation->DrawPanel(kAnimationCentre);
+    std::vector<std::string> names;
+    for (const RecordedDraw& draw : journal) names.push_back(draw.name);
+    const std::vector<std::string> expected = tutorialSettings ? std::vector<std::string>{"banner", "backdrop"}
+                                                               : std::vector<std::string>{"backdrop"};
+    EXPECT_EQ(names, expected) << tutorialSettings;
+  }
+}
+
 TEST_F(EndLevelAnimationTest, BothDrawsStayInsideTwoDimensionalDrawing) {
   auto animation = Make();
   animation->ShowBanner(false);

@@ -1,6 +1,7 @@
 // The closing pictures of an expert level drawn on the display from the data
-// folder the build made: the banner's paper in the middle of the screen, the flash in
-// the middle and the sparkles over the tower's centre. With
+// folder the build made: the flash in the middle, the sparkles over the
+// tower's centre and, for a level that takes tutorial settings, the banner's
+// paper in the middle of the screen. With
 // QUORVANE_FRAME_CAPTURE set, the frame is written there as a PNG.
 #include <gtest/gtest.h>
 
@@ -70,23 +71,27 @@ class EndLevelPixelTest : public testing::Test {
   std::shared_ptr<IGraphic> flash;
 };
 
-TEST_F(EndLevelPixelTest, AnExpertLevelsCloseShowsThePaperAndLightsTheCentre) {
+// The banner's paper closes a level that takes tutorial settings only.
+TEST_F(EndLevelPixelTest, AnExpertLevelsCloseLightsTheCentreAndATutorialsShowsThePaper) {
   ASSERT_TRUE(desktop.IsOpen());
-  Result().expert = true;
-  host.showingMessage = true;
-  auto animation = Make();
-  DrawFrame(*animation);  // starts the sparkles' clock
-  ASSERT_GT(flash->GetWidth(), 0) << "the pictures are in the data folder";
-  const uint32_t ground = ShownAt(5, 5);
-  animation->ShowBanner(false);
-  clock.Advance(1000);
-  animation->StartFlash([] {});
-  clock.Advance(600);
-  DrawFrame(*animation);
-  EXPECT_NE(ShownAt(250, 120), ground) << "the banner's paper";
-  EXPECT_EQ(ShownAt(5, 5), ground) << "the paper is a sheet in the middle";
-  EXPECT_NE(ShownAt(400, 300), ShownAt(5, 5)) << "the flash and the sparkles light the centre";
-  WriteFrameCaptureWhenAsked(desktop, kEndShotWidth, kEndShotHeight);
+  for (const bool tutorialSettings : {false, true}) {
+    SCOPED_TRACE(tutorialSettings);
+    Result().expert = true;
+    host.showingMessage = true;
+    auto animation = Make();
+    DrawFrame(*animation);  // starts the sparkles' clock
+    ASSERT_GT(flash->GetWidth(), 0) << "the pictures are in the data folder";
+    const uint32_t ground = ShownAt(5, 5);
+    animation->ShowBanner(tutorialSettings);
+    clock.Advance(1000);
+    animation->StartFlash([] {});
+    clock.Advance(600);
+    DrawFrame(*animation);
+    EXPECT_EQ(ShownAt(250, 120) != ground, tutorialSettings) << "the banner's paper";
+    EXPECT_EQ(ShownAt(5, 5), ground) << "the paper is a sheet in the middle";
+    EXPECT_NE(ShownAt(400, 300), ShownAt(5, 5)) << "the flash and the sparkles light the centre";
+    WriteFrameCaptureWhenAsked(desktop, kEndShotWidth, kEndShotHeight);
+  }
 }
 
 }  // namespace

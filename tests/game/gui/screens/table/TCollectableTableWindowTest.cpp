@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -101,9 +103,9 @@ TEST_F(CollectableTableTest, TheRevealShowsTheRowsOfTheLevelInOrderAndAtTheirTim
       {"Journey, no blocker bonus, below the target",
        {{1, 1}, 300, 100, 60, 0},
        with({{"PowerUpBonus", 1530}, {"TimeBonus", 2530}, {"TotalScore", 3050}})},
-      {"Journey level without a target",
+      {"Journey level without a target: every score reaches it",
        {{1, 2}, 300, 100, 60, 0, 5000},
-       with({{"PowerUpBonus", 1530}, {"TimeBonus", 2530}, {"TotalScore", 3050}})},
+       with({{"PowerUpBonus", 1530}, {"TimeBonus", 2530}, {"TotalScore", 3050}, {"ExpertScore", 4050}})},
       {"Zen, no blocker bonus, target reached by the bonus",
        {{0, 1}, 400, 200, 0, 0},
        with({{"PowerUpBonus", 1530}, {"TotalScore", 2530}, {"ExpertScore", 3530}})},
@@ -147,6 +149,29 @@ TEST_F(CollectableTableTest, TheFirstDrawHidesTheButtonsThatTheRevealShows) {
   for (const char* button : kButtonNames) area->FindChild(button)->ClearFlags(kWindowVisible);
   window->Draw();
   EXPECT_FALSE(Shown("quit")) << "only the first draw sets the buttons";
+}
+
+// The portal mode stays for the rest of the process, so the table of the
+// "-msn" portal is played in a child process: from its creation on, through
+// the reveal and the quote, its hiscores button never shows.
+TEST_F(CollectableTableTest, PortalModeOneKeepsTheHiscoresButtonHidden) {
+  EXPECT_EXIT(
+      {
+        TGameApp::Instance().ParseCommandLine("-msn");
+        SetResult({{1, 1}, 1200, 0, 0, 0});
+        TCollectableTableWindow* window = AddTable();
+        bool everShown = Shown("viewhighscores");
+        window->Draw();
+        for (int update = 0; update < 300; ++update) {
+          Update();
+          everShown = everShown || Shown("viewhighscores");
+        }
+        Lua("ShowEndLevelQuote()", "gShowed");
+        Update(200);
+        everShown = everShown || Shown("viewhighscores");
+        std::_Exit(!everShown && Shown("quit") && Shown("backtomain") ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CollectableTableTest, ContinueShowsAtTheEndWhenThereIsNoQuoteToShow) {
@@ -324,6 +349,26 @@ TEST_F(CollectableTableTest, SpeedUpEventsHurriesTheRestAndAnswersTrueOnceFinish
   EXPECT_EQ(Label("TotalScore"), "5100");
   EXPECT_EQ(Label("LevelScore"), "4100");
   EXPECT_EQ(Result().powerUpBonus + Result().timeBonus + Result().blockerBonus, 0);
+}
+
+// The rules hold each bonus and the total at 2^31 - 1 at most; the table
+// counts past that range and shows the scores held there as well.
+TEST_F(CollectableTableTest, BonusesPastTheThirtyTwoBitRangeCountToTheHeldScores) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  SetResult({{1, 1}, 0, 0, 0, 0});
+  Result().levelScore = kMost - 100;
+  Result().powerUpBonus = kMost;
+  Result().timeBonus = kMost;
+  Result().blockerBonus = kMost;
+  Result().totalScore = kMost;
+  TCollectableTableWindow* window = AddTable();
+  EXPECT_TRUE(window->CountPowerUpBonus(0));
+  EXPECT_EQ(Label("LevelScore"), std::to_string(kMost));
+  EXPECT_TRUE(window->CountTimeBonus(0));
+  EXPECT_TRUE(window->CountBlockerBonus(500));
+  EXPECT_EQ(Label("LevelScore"), std::to_string(kMost));
+  EXPECT_EQ(Label("TotalScore"), std::to_string(kMost));
+  EXPECT_EQ(Label("TimeBonus"), "+0");
 }
 
 // ---- Texts.
