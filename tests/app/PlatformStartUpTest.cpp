@@ -258,11 +258,12 @@ TEST(PlatformStartUp, InsideAHostWindowTheGameKeepsToTheProgramFolder) {
   char line[64];
   std::snprintf(line, sizeof line, "-wnd=%x", host.Handle());
   int runs = 0;
-  RunPlatform(line, [&](TAppPlatform& platform, FakeNativeWindow&) {
+  RunPlatform(line, [&](TAppPlatform& platform, FakeNativeWindow& desktop) {
     ++runs;
     TPlatformData& data = platform.GetData();
     EXPECT_TRUE(data.mEmbedded);
     EXPECT_EQ(data.mHostWindow, &host);
+    EXPECT_TRUE(desktop.shown) << "a child shows with its host";
     EXPECT_EQ(data.mFoldersAndSettings.mUserFolder, data.mFoldersAndSettings.mProgramFolder);
     EXPECT_EQ(data.mFoldersAndSettings.mCommonFolder, data.mFoldersAndSettings.mProgramFolder);
   });
