@@ -317,6 +317,25 @@ TEST(PlatformStartUp, AMissingHostWindowEndsTheProgramBeforeAnyWindow) {
   }
 }
 
+// A handle that no host of this process holds names a window of the X
+// display; where SDL draws elsewhere (its dummy driver here) there is none,
+// and the start says so, with the reason, before it ends.
+TEST(PlatformStartUp, AHostWindowAskedForWhereTheDisplayIsNotX11EndsSayingWhy) {
+  ScopedVariable driver("SDL_VIDEODRIVER", "dummy");
+  struct Case {
+    const char* line;
+    const char* said;
+  } cases[] = {
+      {"-wnd=1a2b3c", "\"-wnd=\" names no window to run in (handle 0x1a2b3c): embedding needs an X11 display; the game ends"},
+      {"-wnd=0", "\"-wnd=\" names no window to run in (handle 0x0); the game ends"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunPlatform(c.line, [](TAppPlatform&, FakeNativeWindow&) {}), -1) << c.line;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(c.said), std::string::npos) << c.line;
+  }
+}
+
 TEST(PlatformStartUp, AMainWindowThatCannotBeMadeEndsTheProgram) {
   SetNativeWindowSource([] { return std::unique_ptr<sys::NativeWindow>(); });
   static int runs = 0;
