@@ -20,7 +20,7 @@ constexpr int kReads = 8;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<OggDecoder> decoder =
-      OggDecoder::FromMemory(std::string(reinterpret_cast<const char*>(data), size));
+      OggDecoder::FromMemory(std::string(reinterpret_cast<const char*>(data), size), "fuzzed.ogg");
   if (!decoder) return 0;
   std::vector<uint8_t> pcm(kReadBytes);
   for (int read = 0; read < kReads; ++read) {

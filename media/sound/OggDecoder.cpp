@@ -65,24 +65,25 @@ long TellFile(void* source) { return long(static_cast<TFile*>(source)->Tell()); 
 
 }  // namespace
 
-std::unique_ptr<OggDecoder> OggDecoder::FromMemory(std::string bytes) {
+std::unique_ptr<OggDecoder> OggDecoder::FromMemory(std::string bytes, const TString& name) {
   std::unique_ptr<OggDecoder> decoder(new OggDecoder);
   decoder->mMemory = std::make_unique<MemorySource>(MemorySource{std::move(bytes)});
-  if (!decoder->Open(decoder->mMemory.get(), ov_callbacks{ReadMemory, SeekMemory, nullptr, TellMemory}))
+  if (!decoder->Open(decoder->mMemory.get(), ov_callbacks{ReadMemory, SeekMemory, nullptr, TellMemory}, name))
     return nullptr;
   return decoder;
 }
 
-std::unique_ptr<OggDecoder> OggDecoder::FromFile(std::unique_ptr<TFile> file) {
+std::unique_ptr<OggDecoder> OggDecoder::FromFile(std::unique_ptr<TFile> file, const TString& name) {
   std::unique_ptr<OggDecoder> decoder(new OggDecoder);
   decoder->mDisk = std::move(file);
-  if (!decoder->Open(decoder->mDisk.get(), ov_callbacks{ReadFile, SeekFile, nullptr, TellFile})) return nullptr;
+  if (!decoder->Open(decoder->mDisk.get(), ov_callbacks{ReadFile, SeekFile, nullptr, TellFile}, name))
+    return nullptr;
   return decoder;
 }
 
-bool OggDecoder::Open(void* source, ov_callbacks callbacks) {
+bool OggDecoder::Open(void* source, ov_callbacks callbacks, const TString& name) {
   if (ov_open_callbacks(source, &mFile, nullptr, 0, callbacks) < 0) {
-    LogPrintf("OGG file could not be opened");
+    LogPrintf("OGG file could not be opened: %s", name.CStr());
     return false;
   }
   mOpen = true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file/TFile.h"
+#include "platform/text/TString.h"
 
 // One Ogg Vorbis stream decoded by libvorbisfile into 16-bit signed
 // little-endian PCM, from bytes held in memory or from an open logical file,
@@ -17,10 +18,10 @@
 // damaged file can never keep a reader decoding for ever.
 class OggDecoder {
  public:
-  // Null, with the log line "OGG file could not be opened", when the bytes
-  // are not an Ogg Vorbis stream.
-  static std::unique_ptr<OggDecoder> FromMemory(std::string bytes);
-  static std::unique_ptr<OggDecoder> FromFile(std::unique_ptr<TFile> file);
+  // Null, with the log line "OGG file could not be opened: <name>", when the
+  // bytes are not an Ogg Vorbis stream.
+  static std::unique_ptr<OggDecoder> FromMemory(std::string bytes, const TString& name);
+  static std::unique_ptr<OggDecoder> FromFile(std::unique_ptr<TFile> file, const TString& name);
   ~OggDecoder();
   OggDecoder(const OggDecoder&) = delete;
   OggDecoder& operator=(const OggDecoder&) = delete;
@@ -52,7 +53,7 @@ class OggDecoder {
 
  private:
   OggDecoder() = default;
-  bool Open(void* source, ov_callbacks callbacks);
+  bool Open(void* source, ov_callbacks callbacks, const TString& name);
   int32_t FrameBytes() const;
   // Decodes whole frames into `buffer` up to `bytes`, which holds whole frames.
   int32_t ReadFrames(uint8_t* buffer, int32_t bytes);

@@ -1,6 +1,8 @@
 #include "media/sound/TSound.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "media/sound/TMemSpooler.h"
 #include "media/sound/TSoundManager.h"
@@ -35,6 +37,14 @@ TSoundManager* ManagerOrLog() {
   return manager;
 }
 
+// The files that were found but refused: no Ogg Vorbis sound, or none that
+// can be played. Asked for again (every screen asks for its buttons' sounds),
+// they are refused at once, without a second log line.
+std::set<std::string>& RefusedFiles() {
+  static std::set<std::string> refused;
+  return refused;
+}
+
 }  // namespace
 
 TClassId TSound::ClassId() {
@@ -64,6 +74,7 @@ std::shared_ptr<TSound> TSound::Get(const TString& name, bool inMemory, int32_t 
   if (assets)
     if (std::shared_ptr<TSound> cached = assets->FindAs<TSound>(key)) return cached;
 
+  if (RefusedFiles().contains(fileName.CStr())) return nullptr;
   auto sound = std::make_shared<TSound>(fileName, group);
   if (assets) assets->Register(key, sound);
   if (fileName.Find(".ogg", TFindFlags::IgnoreCase) < 0) return nullptr;
@@ -72,7 +83,10 @@ std::shared_ptr<TSound> TSound::Get(const TString& name, bool inMemory, int32_t 
     LogPrintf("OGG file not found: %s", fileName.CStr());
     return nullptr;
   }
-  if (!sound->mData.Open(std::move(file), inMemory)) return nullptr;
+  if (!sound->mData.Open(std::move(file), inMemory)) {
+    RefusedFiles().insert(fileName.CStr());
+    return nullptr;
+  }
   return sound;
 }
 

@@ -49,7 +49,7 @@ class TSound final : public TAsset {
 
   // The sound of a name ending in ".ogg", with "?group=N" naming its volume
   // group (else `defaultGroup`); empty when the file is missing or is no
-  // sound.
+  // sound. A file refused once is refused at once for the rest of the run.
   static std::shared_ptr<TSound> Get(const TString& name, bool inMemory, int32_t defaultGroup);
 
   TSound(TString name, int32_t group);

@@ -35,9 +35,9 @@ bool TSoundData::Open(std::unique_ptr<TFile> file, bool inMemory) {
   if (inMemory) {
     std::string bytes = ReadWhole(*file);
     file.reset();
-    decoder = OggDecoder::FromMemory(std::move(bytes));
+    decoder = OggDecoder::FromMemory(std::move(bytes), mName);
   } else {
-    decoder = OggDecoder::FromFile(std::move(file));
+    decoder = OggDecoder::FromFile(std::move(file), mName);
   }
   if (!decoder) return false;
   if ((decoder->Channels() != 1 && decoder->Channels() != 2) || decoder->Rate() < 1 || decoder->Rate() > kMaxRate) {

@@ -97,35 +97,63 @@ bool TSoundStream::Update(bool first) {
       return false;
     }
   }
-  return FillHalf(fill == 1 ? 0 : uint32_t(half), half);
+  return Write(fill == 1 ? 0 : uint32_t(half), half);
 }
 
 bool TSoundStream::HasPlayedOut() { return !mPaused && !(mBuffer->GetStatus() & sys::kBufferPlaying); }
 
-bool TSoundStream::FillHalf(uint32_t offset, int32_t bytes) {
+bool TSoundStream::Write(uint32_t offset, int32_t bytes) {
   sys::BufferRegion region;
   if (Failed(mBuffer->Lock(offset, uint32_t(bytes), region))) return false;
   int32_t got = 0;
   const bool more = mSource && mSource->Read(bytes, region.first, got, mLoop);
   mEnded = !more;
-  if (mEnded && mQueuedSource) HandOver(region.first, bytes, std::clamp(got, 0, bytes));
+  got = std::clamp(got, 0, bytes);
+  if (mEnded && mQueuedSource) got = HandOver(region.first, bytes, got);
+  if (mEnded) mEndedAt = offset + uint32_t(got);
   mBuffer->Unlock(region);
   return true;
 }
 
-// The new source starts where the old one ended; a source queued late (after
-// the old one ended, while its last half still played) gets the whole buffer
-// to play out in, like any source.
-void TSoundStream::HandOver(uint8_t* half, int32_t bytes, int32_t got) {
+// The new source starts where the old one ended. A source queued late (after
+// the old one ended, once its last half was written) gets the whole buffer to
+// play out in, like any source.
+int32_t TSoundStream::HandOver(uint8_t* half, int32_t bytes, int32_t got) {
   mSource = std::move(mQueuedSource);
   if (mNotifier) mPendingNotifiers.push_back(std::move(mNotifier));
   mNotifier = std::move(mQueuedNotifier);
   mEnded = false;
   mRemaining = mBufferBytes;
-  if (got >= bytes) return;
+  if (got >= bytes) return got;
   mSource->Rewind();
   int32_t rest = 0;
   mEnded = !mSource->Read(bytes - got, half + got, rest, mLoop);
+  return got + std::clamp(rest, 0, bytes - got);
+}
+
+// Short sounds (a play list of short pieces, say) end well inside the half
+// they are written into, and the next is queued once the main thread has
+// heard of the join before: it goes over the silence written after the end,
+// from where the device has not taken it yet.
+void TSoundStream::FollowTheEnd() {
+  const uint32_t half = uint32_t(mBufferBytes / 2);
+  const uint32_t halfEnd = mLastHalf == 2 ? 2 * half : half;
+  const uint32_t halfStart = halfEnd - half;
+  uint32_t play = 0;
+  uint32_t write = 0;
+  mBuffer->GetCursors(play, write);
+  const bool playInHalf = play >= halfStart && play < halfEnd;
+  const bool writeInHalf = write >= halfStart && write < halfEnd;
+  if (playInHalf && !writeInHalf) return;  // the device has taken the whole half
+  const uint32_t from = writeInHalf ? std::max(mEndedAt, write) : mEndedAt;
+  if (from < halfEnd) Write(from, int32_t(halfEnd - from));
+}
+
+// A once buffer stops at its end, before anything queued could play.
+void TSoundStream::KeepStreaming() {
+  if (!mOnce) return;
+  mOnce = false;
+  if (mBuffer->GetStatus() & sys::kBufferPlaying) mBuffer->Play(true);
 }
 
 void TSoundStream::Start(bool once) {
@@ -167,9 +195,11 @@ void TSoundStream::PauseForActivation(bool pause) {
   }
 }
 
+// A volume that is no number (an infinite master volume times a silent
+// group, say) is silence.
 void TSoundStream::SetVolume(float volume) {
   TSoundManager::Guard guard(mManager);
-  volume = std::clamp(volume, 0.0f, 1.0f);
+  volume = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
   const int32_t level = volume <= 0.0f ? sys::kVolumeSilent : static_cast<int32_t>(-5000.0f * (1.0f - volume));
   if (!mBuffer) return;
   if (mBuffer->GetStatus() & sys::kBufferLost) mBuffer->Restore();
@@ -178,10 +208,12 @@ void TSoundStream::SetVolume(float volume) {
 
 bool TSoundStream::QueueSource(std::shared_ptr<TStreamNotify> notifier, std::unique_ptr<TStreamSpooler> source) {
   TSoundManager::Guard guard(mManager);
-  if (mEnded && mRemaining < 1) return false;
+  if ((mEnded && mRemaining < 1) || (mOnce && HasPlayedOut())) return false;
   if (mQueuedNotifier) mPendingNotifiers.push_back(std::move(mQueuedNotifier));
   mQueuedSource = std::move(source);
   mQueuedNotifier = std::move(notifier);
+  KeepStreaming();
+  if (mEnded) FollowTheEnd();
   return true;
 }
 

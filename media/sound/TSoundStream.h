@@ -45,7 +45,9 @@ class TSoundStream : public std::enable_shared_from_this<TSoundStream> {
   void SetVolume(float volume);
   // The source to play once the current one ends; false when the stream has
   // already played out. A source queued over another replaces it, and the
-  // replaced one's end is told like any other.
+  // replaced one's end is told like any other. Queued after the current one
+  // ended, it follows without a gap as long as the device has not yet taken
+  // the silence after the end; a stream playing once streams from then on.
   bool QueueSource(std::shared_ptr<TStreamNotify> notifier, std::unique_ptr<TStreamSpooler> source);
   // The sound thread's refill; `first` fills the first half. False once the
   // stream has ended.
@@ -70,10 +72,16 @@ class TSoundStream : public std::enable_shared_from_this<TSoundStream> {
   // A once buffer stops by itself at its end; one that the game did not
   // pause has then played out.
   bool HasPlayedOut();
-  bool FillHalf(uint32_t offset, int32_t bytes);
+  // Writes the current source into the buffer from `offset` on and, when it
+  // ends there, the queued one after it.
+  bool Write(uint32_t offset, int32_t bytes);
   // The queued source and notifier become current; the rest of the half
-  // comes from the new source.
-  void HandOver(uint8_t* half, int32_t bytes, int32_t got);
+  // comes from the new source. The bytes of sound in the half.
+  int32_t HandOver(uint8_t* half, int32_t bytes, int32_t got);
+  // Writes the queued source from the current one's end on, in the half
+  // written last.
+  void FollowTheEnd();
+  void KeepStreaming();
   bool Failed(sys::AudioResult result);
 
   TSoundManager& mManager;
@@ -93,4 +101,5 @@ class TSoundStream : public std::enable_shared_from_this<TSoundStream> {
   bool mPaused = false;
   bool mPausedByDeactivation = false;
   int32_t mLastHalf = 0;  // 1 the first half was filled last, 2 the second, 0 none
+  uint32_t mEndedAt = 0;  // once the source ended: where its sound ends in the buffer
 };

@@ -118,11 +118,14 @@ bool FileRename(const TString& from, const TString& to) {
   return sys::RenameFile(fromPath.CStr(), toPath.CStr());
 }
 
+// Whatever stands at the temporary name and cannot be written (a FIFO, a
+// device) is taken away too, so that it fails no later save.
 bool FileReplace(const TString& name, const void* bytes, int32_t count, int mode) {
   TString temporary = name + ".tmp";
   TFile file;
   if (!file.Open(temporary, mode)) {
     LogPrintf("Cannot save %s: %s cannot be opened for writing", name.CStr(), temporary.CStr());
+    sys::DeleteFile(GetFullPath(temporary).CStr());
     return false;
   }
   bool written = file.Write(bytes, count) == std::max(count, 0) && file.Flush();

@@ -1,5 +1,7 @@
 #include "system/os/DiskFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,12 +25,45 @@ bool FaultInjected(DiskOperation operation, const std::string& path) {
 
 bool OpensToRead(const char* mode) { return mode[0] == 'r' && std::strchr(mode, '+') == nullptr; }
 
+// The open(2) flags of a C stdio mode ("r", "w" or "a", each with or
+// without "+" and "b").
+int OpenFlags(const char* mode) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  const int access = update ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+  switch (mode[0]) {
+    case 'w': return access | O_CREAT | O_TRUNC;
+    case 'a': return access | O_CREAT | O_APPEND;
+    default: return access;
+  }
+}
+
+std::FILE* RefuseIrregular(const std::string& path, int error) {
+  WriteLog("Cannot open %s: not a regular file", path.c_str());
+  errno = error;
+  return nullptr;
+}
+
 }  // namespace
 
+// A FIFO opened the ordinary way holds the opener until another program
+// opens its other end, and nothing, not even a request to end the program,
+// gets past it: so the open does not wait, and whatever is no regular file (a
+// FIFO, a device, a socket, a folder) is refused. ENXIO is a FIFO without a
+// reader, or a socket.
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   DiskOperation operation = OpensToRead(mode) ? DiskOperation::kOpenToRead : DiskOperation::kOpenToWrite;
   if (FaultInjected(operation, path)) return nullptr;
-  return std::fopen(path.c_str(), mode);
+  const int file = open(path.c_str(), OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (file < 0) return errno == ENXIO ? RefuseIrregular(path, ENXIO) : nullptr;
+  struct stat status {};
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(file);
+    return RefuseIrregular(path, S_ISDIR(status.st_mode) ? EISDIR : ENXIO);
+  }
+  fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* stream = fdopen(file, mode);
+  if (!stream) close(file);
+  return stream;
 }
 
 bool FlushToDisk(std::FILE* stream, const std::string& path) {

@@ -8,7 +8,9 @@
 // the layer's log with its reason.
 namespace sys {
 
-// Opens a file with a C stdio mode; null (errno set) when it cannot be opened.
+// Opens a file with a C stdio mode; null (errno set) when it cannot be
+// opened. It never waits: a FIFO, a device or a folder at the path is
+// refused at once, with a log line.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
 // Hands the stream's buffered bytes to the system and waits until the disk

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/DiskFaults.h"
+#include "tests/support/FifoFile.h"
 #include "tests/support/LayerLogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -107,6 +108,42 @@ TEST(DiskFiles, InjectedFaultsFailOperationsAsTheSystemWould) {
   EXPECT_NE(stream, nullptr) << "reading a file is not writing it";
   if (stream) std::fclose(stream);
   EXPECT_TRUE(sys::RenameFile(file, other)) << "other operations run as ever";
+}
+
+// A FIFO at a file's name held the open until some other program opened its
+// other end, and not even a request to end the program got past that.
+TEST(DiskFiles, WhatIsNoRegularFileIsRefusedAtOnceInEveryMode) {
+  TempFolder folder;
+  LayerLogCapture log;
+  const std::string fifo = folder.File("prefs.dat");
+  const std::string subfolder = folder.File("metrics.txt");
+  MakeFifo(fifo);
+  std::filesystem::create_directory(subfolder);
+  struct Case {
+    std::string path;
+    const char* mode;
+  };
+  const Case cases[] = {
+      {fifo, "rb"}, {fifo, "ab"}, {fifo, "wb"}, {subfolder, "rb"}, {"/dev/zero", "rb"}, {"/dev/null", "ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.mode);
+    std::FILE* stream = nullptr;
+    EXPECT_TRUE(EndsWithoutWaitingOnFifos({fifo}, [&] { stream = sys::OpenFile(c.path, c.mode); }));
+    EXPECT_EQ(stream, nullptr);
+    if (stream) std::fclose(stream);
+    EXPECT_TRUE(log.Contains("Cannot open " + c.path + ": not a regular file"));
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "left as it was";
+
+  const std::string regular = folder.File("regular");
+  for (const char* mode : {"wb", "ab", "rb"}) {
+    std::FILE* stream = sys::OpenFile(regular, mode);
+    ASSERT_NE(stream, nullptr) << mode;
+    if (mode[0] != 'r') std::fputs(mode, stream);
+    std::fclose(stream);
+  }
+  EXPECT_EQ(ReadWholeFile(regular), "wbab") << "a regular file is written, appended to and read as ever";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/gui/main/GameLuaFunctions.h"
 #include "game/gui/progress/SavedProgress.h"
 #include "game/gui/progress/TWorldData.h"
+#include "game/gui/sound/TSoundFactory.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "game/rules/control/ISoundFactoryView.h"
 #include "game/rules/level/TLevelSettings.h"
@@ -27,6 +28,14 @@ double StringTableNumber(const char* label) {
   TPlatform* platform = TPlatform::Instance();
   TStringTable* table = platform ? platform->GetStringTable() : nullptr;
   return table ? std::atof(table->GetString(label).CStr()) : 0.0;
+}
+
+// A string-table value as a 32-bit integer, truncated; 0 where it is not a
+// number an integer can hold (nan, infinities, 1e10).
+int32_t StringTableInteger(const char* label) {
+  const double number = StringTableNumber(label);
+  constexpr double kBound = 2147483648.0;
+  return number > -kBound && number < kBound ? static_cast<int32_t>(number) : 0;
 }
 
 bool SettingIsNonZero(TPlatform* platform, const char* key) {
@@ -196,7 +205,7 @@ bool TGameApp::IsZenModeUnlocked() const {
 }
 
 bool TGameApp::GetFullScreenOption() const {
-  return GetUserInt("fullscreen", static_cast<int32_t>(StringTableNumber("Full Screen"))) != 0;
+  return GetUserInt("fullscreen", StringTableInteger("Full Screen")) != 0;
 }
 
 void TGameApp::SaveFullScreenOption() {
@@ -226,9 +235,9 @@ void TGameApp::SaveVolumes() {
 }
 
 void TGameApp::LoadSoundOptions() {
-  double musicRate = StringTableNumber("Rate of Background Sound");
   mDisplayTimeMode = StringTableNumber("Enable Time Mode") != 0.0;
   if (!mSoundFactory) return;
+  const double musicRate = GUI::TSoundFactory::ReadVolumeSetting("Rate of Background Sound");
   bool enabled = GetUserInt("enableallsound", 1) == 1;
   int32_t effects = GetUserInt("soundfx", 1000);
   int32_t music = GetUserInt("music", static_cast<int32_t>(musicRate * 1000.0));
@@ -261,7 +270,7 @@ bool TGameApp::IsAllJourneyExpert() const {
 
 void TGameApp::LoadCurrentUserProgress() { GamePlay::TWorldData::Instance().LoadProgress(); }
 
-bool TGameApp::IsCheatMode() const { return static_cast<int32_t>(StringTableNumber("Cheat Mode")) != 0; }
+bool TGameApp::IsCheatMode() const { return StringTableInteger("Cheat Mode") != 0; }
 
 void TGameApp::GameEnd() {
   if (mPortalMode == 1) THostBridge::Instance().SendGameEnd();

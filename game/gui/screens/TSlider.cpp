@@ -1,16 +1,20 @@
 #include "game/gui/screens/TSlider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "media/display/TVertexList.h"
 #include "media/texture/TTexture.h"
 #include "platform/TPlatform.h"
+#include "platform/text/Log.h"
 #include "system/gfx/raster/Vertex.h"
 #include "windows/core/TMessage.h"
 #include "windows/core/TWindowManager.h"
+#include "windows/core/WindowCoordinates.h"
 #include "windows/kinds/TImage.h"
 #include "windows/script/TWindowScript.h"
 
@@ -29,6 +33,31 @@ constexpr float kKnobHighest = 0.95f;
 // A picture that failed to load has no size.
 int32_t TextureWidth(const std::shared_ptr<TTexture>& texture) { return texture ? texture->GetWidth() : 0; }
 int32_t TextureHeight(const std::shared_ptr<TTexture>& texture) { return texture ? texture->GetHeight() : 0; }
+
+// The table's "scale": a positive number a float can hold, else 1. Sizes
+// made with it are clamped as window extents are.
+float SliderScale(double scale) {
+  if (scale > 0.0 && scale <= std::numeric_limits<float>::max()) return static_cast<float>(scale);
+  // A NaN's sign differs from machine to machine; the line does not.
+  LogPrintf("TSlider: scale %g is not a positive number; 1 is used", std::isnan(scale) ? std::fabs(scale) : scale);
+  return 1.0f;
+}
+
+// The table's "yoffset", truncated, within where windows can be placed.
+int32_t SliderOffset(double offset) {
+  const double bound = static_cast<double>(kMaxPlacedCoordinate);
+  if (offset >= -bound && offset <= bound) return static_cast<int32_t>(offset);
+  const int32_t used = std::isnan(offset) ? 0 : static_cast<int32_t>(std::clamp(offset, -bound, bound));
+  LogPrintf("TSlider: yoffset %g is no place for a window; %d is used",
+            std::isnan(offset) ? std::fabs(offset) : offset, used);
+  return used;
+}
+
+// The integer part of size x scale, clamped as extents are.
+int32_t ScaledExtent(int32_t size, float scale) {
+  const double scaled = static_cast<float>(size) * scale;
+  return static_cast<int32_t>(std::clamp(scaled, 0.0, static_cast<double>(kMaxPlacedCoordinate)));
+}
 
 std::shared_ptr<TTexture> SliderTexture(const TString& name) {
   return name.IsEmpty() ? nullptr : TTexture::Get(name, 0);
@@ -73,8 +102,8 @@ TSliderTable TSliderTable::Read(TScript& script) {
   table.knob = script.GetString("sliderimage", "");
   table.knobRoll = script.GetString("sliderrollimage", "");
   table.name = script.GetString("name", "");
-  table.scale = static_cast<float>(script.GetNumber("scale", 1.0));
-  table.offset = static_cast<int32_t>(script.GetNumber("yoffset", 0.0));
+  table.scale = SliderScale(script.GetNumber("scale", 1.0));
+  table.offset = SliderOffset(script.GetNumber("yoffset", 0.0));
   table.horizontal = script.GetBool("hslider", false);
   return table;
 }
@@ -141,7 +170,7 @@ void TSlider::SetKnobImages(std::shared_ptr<TTexture> normal, std::shared_ptr<TT
 void TSlider::UpdateSize() {
   mThickness = 0;
   for (const std::shared_ptr<TTexture>& piece : mRail) {
-    mThickness = std::max(mThickness, static_cast<int32_t>(static_cast<float>(TextureWidth(piece)) * mScale));
+    mThickness = std::max(mThickness, ScaledExtent(TextureWidth(piece), mScale));
   }
   if (mKnob) {
     const int32_t knobAcross = mHorizontal ? mKnob->GetHeight() : mKnob->GetWidth();

@@ -1,10 +1,15 @@
 #include "game/gui/sound/TSoundFactory.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "game/gui/sound/TLoopMusic.h"
 #include "game/gui/sound/TMusicBank.h"
 #include "media/sound/TSound.h"
 #include "media/sound/TSoundManager.h"
 #include "platform/TPlatform.h"
+#include "platform/text/Log.h"
 #include "platform/xml/TStringTable.h"
 #include "windows/core/TWindowManager.h"
 #include "windows/script/LuaBinding.h"
@@ -107,8 +112,17 @@ void TSoundFactory::RegisterScriptFunctions() {
   BindMethod(script->GetState(), "PlayMainmenuBackground", this, &TSoundFactory::PlayMainmenuBackground);
 }
 
+double TSoundFactory::ReadVolumeSetting(const char* label) {
+  const TString text = GameText(label);
+  const double value = std::atof(text.CStr());
+  if (value >= 0.0 && value <= 1.0) return value;
+  const double used = std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0);
+  LogPrintf("\"%s\" in the string table is %s, no volume from 0 to 1: %g is used", label, text.CStr(), used);
+  return used;
+}
+
 void TSoundFactory::LoadSounds() {
-  mBackgroundRate = GameText("Rate of Background Sound").ToFloat();
+  mBackgroundRate = static_cast<float>(ReadVolumeSetting("Rate of Background Sound"));
   mClick = LoadEffect("Click Sound");
   mUnlock = LoadEffect("Unlock Zen Mode");
   mWorldComplete = LoadEffect("Complete World Effect");
@@ -124,7 +138,7 @@ void TSoundFactory::LoadSounds() {
   TSoundManager* manager = SoundManager();
   if (!manager || !HasStringTable()) return;
   manager->SetGroupVolume(kMusicGroup, mBackgroundRate);
-  manager->SetVolume(GameText("Volume").ToFloat());
+  manager->SetVolume(static_cast<float>(ReadVolumeSetting("Volume")));
 }
 
 void TSoundFactory::LoadEvent(const TString& key, const TString& label) {

@@ -30,6 +30,11 @@ class TSoundFactory final : public GamePlay::ISoundFactoryView {
 
   // The game's factory, made on first use.
   static TSoundFactory& Instance();
+  // A volume of the game's string table ("Volume", "Rate of Background
+  // Sound"), read by the C rules (a missing label reads 0): from 0 to 1. A
+  // number beyond is clamped and one that is no number gives full volume,
+  // each with a log line.
+  static double ReadVolumeSetting(const char* label);
   // Registers the script functions on the window manager's script and loads
   // every sound and the music bank. Only Instance and tests make one.
   TSoundFactory();

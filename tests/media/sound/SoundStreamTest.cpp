@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/support/SoundRig.h"
 
 namespace {
@@ -82,12 +84,55 @@ TEST_F(SoundStreamTest, ASourceQueuedAfterTheFirstEndedButBeforeItPlayedOutPlays
   EXPECT_EQ(rig.manager->GetPlayingCount(), 0u);
 }
 
+// The next piece of a play list is queued once the main thread has heard of
+// the join before, after the stream has written the current piece's end and
+// the silence behind it: the queued source is written over that silence.
+TEST_F(SoundStreamTest, ASourceQueuedAfterTheFirstEndedFollowsItWithoutAGap) {
+  struct Case {
+    const char* what;
+    double firstSeconds;
+    uint32_t runFirst;  // milliseconds before the queue
+  };
+  const Case cases[] = {
+      {"a quarter second, played once, queued at once", 0.25, 0},
+      {"a quarter second, queued while it plays", 0.25, 150},
+      {"two and a half seconds, queued after the pass that wrote its end", 2.5, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig.captured.clear();
+    const int32_t first = Samples(c.firstSeconds);
+    const int32_t second = Samples(1.9);
+    std::weak_ptr<TSoundStream> stream = rig.StartRamp(first, 1, "A");
+    rig.Run(c.runFirst, 550);
+    ASSERT_TRUE(stream.lock()->QueueSource(rig.Notifier("B"), std::make_unique<RampSpooler>(second, 30000)));
+    rig.Run(5000, 550);
+    EXPECT_EQ(FirstDifference(rig.captured, Joined({Ramp(first, 1), Ramp(second, 30000)})), size_t(first + second));
+  }
+}
+
+// A sound played once has played out when its buffer stops, before the next
+// refill pass ends the stream: what is queued then would never be heard.
 TEST_F(SoundStreamTest, AStreamThatPlayedOutRefusesAQueuedSource) {
-  std::weak_ptr<TSoundStream> stream = rig.StartRamp(Samples(2.5), 1, "A");
-  std::shared_ptr<TSoundStream> held = stream.lock();
-  rig.Run(5000);
-  EXPECT_EQ(rig.manager->GetPlayingCount(), 0u);
-  EXPECT_FALSE(held->QueueSource(rig.Notifier("B"), std::make_unique<RampSpooler>(100, 1)));
+  struct Case {
+    const char* what;
+    double seconds;
+    uint32_t run;
+    uint32_t passEvery;
+    size_t playing;  // streams in the playing list when the source is queued
+  };
+  const Case cases[] = {
+      {"streamed, ended by a refill pass", 2.5, 5000, SoundRig::kTick, 0},
+      {"played once, its buffer stopped before the next pass", 0.5, 2500, 5000, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::shared_ptr<TSoundStream> held = rig.StartRamp(Samples(c.seconds), 1, "A").lock();
+    rig.Run(c.run, c.passEvery);
+    EXPECT_EQ(rig.manager->GetPlayingCount(), c.playing);
+    EXPECT_FALSE(held->QueueSource(rig.Notifier("B"), std::make_unique<RampSpooler>(100, 1)));
+    held->Stop(false);
+  }
 }
 
 TEST_F(SoundStreamTest, AQueuedSourceReplacedByAnotherIsStillToldItsEnd) {
@@ -274,7 +319,10 @@ TEST_F(SoundStreamTest, VolumeGoesToTheDeviceInHundredthsOfADecibel) {
   };
   std::shared_ptr<TSoundStream> stream = rig.StartRamp(Samples(5.0), 1, "a").lock();
   for (const Case& c : {Case{0.0f, -10000}, Case{1.0f, 0}, Case{0.5f, -2500}, Case{0.25f, -3750},
-                        Case{0.75f, -1250}, Case{-1.0f, -10000}, Case{2.0f, 0}}) {
+                        Case{0.75f, -1250}, Case{-1.0f, -10000}, Case{2.0f, 0},
+                        Case{std::numeric_limits<float>::quiet_NaN(), -10000},
+                        Case{std::numeric_limits<float>::infinity(), 0},
+                        Case{-std::numeric_limits<float>::infinity(), -10000}}) {
     stream->SetVolume(c.volume);
     EXPECT_EQ(stream->GetBuffer()->GetVolume(), c.level) << c.volume;
   }

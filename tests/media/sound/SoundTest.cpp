@@ -80,8 +80,12 @@ class SoundTest : public testing::Test {
     return TSound::Get((name + options).c_str(), inMemory, 0);
   }
 
-  bool Logged(const std::string& text) const {
-    return ReadWholeFile(GetLogPath().CStr()).find(text) != std::string::npos;
+  bool Logged(const std::string& text) const { return LoggedTimes(text) > 0; }
+  size_t LoggedTimes(const std::string& text) const {
+    const std::string log = ReadWholeFile(GetLogPath().CStr());
+    size_t times = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++times;
+    return times;
   }
 
   TempFolder mLogs;
@@ -138,6 +142,29 @@ TEST_F(SoundTest, ANameWithoutOggAMissingFileOrBytesThatAreNoSoundGiveAnEmptySou
     EXPECT_FALSE(Load("three", inMemory)) << "three channels";
   }
   EXPECT_TRUE(Logged("OGG file could not be opened"));
+}
+
+// Every screen asks for its buttons' sounds again: a file that is no sound
+// would fill the log with the same line.
+TEST_F(SoundTest, AFileThatIsNoSoundIsNamedOnceHoweverOftenItIsAskedFor) {
+  struct Case {
+    const char* kind;
+    const char* file;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"random", "sounds/damaged.ogg", "OGG file could not be opened: sounds/damaged.ogg"},
+      {"three", "sounds/surround.ogg", "OGG file sounds/surround.ogg has 3 channels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    files.WriteAsset(c.file, Fixture(c.kind));
+    BuildFileIndex();
+    for (int ask = 0; ask < 3; ++ask) {
+      for (bool inMemory : {true, false}) EXPECT_FALSE(TSound::Get(c.file, inMemory, 0));
+    }
+    EXPECT_EQ(LoggedTimes(c.line), 1u);
+  }
 }
 
 // ---- Playing.
@@ -484,10 +511,12 @@ TEST_F(SoundTest, ReadsOfAnySizeGiveTheWholeDecodeBitForBit) {
   };
   const Path paths[] = {
       {"decoder", false,
-       [](const std::string& kind, int32_t size) { return ReadToEnd(*OggDecoder::FromMemory(Fixture(kind)), size); }},
+       [](const std::string& kind, int32_t size) {
+         return ReadToEnd(*OggDecoder::FromMemory(Fixture(kind), kind.c_str()), size);
+       }},
       {"decoder after a seek", true,
        [](const std::string& kind, int32_t size) {
-         std::unique_ptr<OggDecoder> decoder = OggDecoder::FromMemory(Fixture(kind));
+         std::unique_ptr<OggDecoder> decoder = OggDecoder::FromMemory(Fixture(kind), kind.c_str());
          std::vector<uint8_t> before(kBeforeSeek);
          decoder->Read(before.data(), kBeforeSeek);
          decoder->SeekTime(kSeekSeconds);

@@ -16,6 +16,7 @@
 #include "platform/crypto/TStringCipher.h"
 #include "platform/xml/TXmlNode.h"
 #include "tests/support/DiskFaults.h"
+#include "tests/support/FifoFile.h"
 #include "tests/support/LayerLogCapture.h"
 #include "tests/support/TestFileLayer.h"
 
@@ -408,6 +409,30 @@ TEST_F(TPrefsTest, AFolderThatCannotBeWrittenKeepsTheOldFile) {
   }
   EXPECT_EQ(TPrefs(false).GetValue("volume", "", -1), "30");
   EXPECT_NE(LogText().find("Cannot save user:prefs.dat"), std::string::npos);
+}
+
+// A FIFO at the file's name, or at the name a save writes first, is refused
+// without waiting for a program at its other end: the store reads as fresh,
+// and a save (the next one, for the temporary name) puts a file in its place.
+TEST_F(TPrefsTest, AFifoAtTheFileOrItsTemporaryNameIsRefusedAndASaveReplacesIt) {
+  LayerLogCapture layerLog;
+  for (const char* name : {"prefs.dat", "prefs.dat.tmp"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(PrefsPath());
+    const std::string fifo = mFiles.UserPath(name);
+    MakeFifo(fifo);
+    std::string before;
+    EXPECT_TRUE(EndsWithoutWaitingOnFifos({fifo}, [&] {
+      TPrefs prefs(true);
+      before = prefs.GetValue("volume", "fresh", -1).CStr();
+      prefs.SetValue("volume", "30", -1, true);
+      prefs.SetValue("volume", "40", -1, true);
+    }));
+    EXPECT_EQ(before, "fresh");
+    EXPECT_TRUE(layerLog.Contains("Cannot open " + fifo + ": not a regular file"));
+    EXPECT_FALSE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(TPrefs(false).GetValue("volume", "", -1), "40");
+  }
 }
 
 }  // namespace

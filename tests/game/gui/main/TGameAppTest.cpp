@@ -8,7 +8,9 @@
 #include "game/gui/sound/TSoundFactory.h"
 #include "online/TVqHiscores.h"
 #include "platform/prefs/TPrefs.h"
+#include "platform/xml/TStringTable.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/StringTableFile.h"
 #include "tests/support/TestFileLayer.h"
 
 namespace {
@@ -321,6 +323,27 @@ TEST_F(GameAppSoundTest, StoredSoundOptionsReachTheFactory) {
     EXPECT_EQ(sound.GetEffectsVolume(), 300);
     EXPECT_EQ(sound.GetMusicVolume(), 700);
   }
+}
+
+// A player without a stored music volume hears the string table's rate of
+// the music; one that is no volume gives a music volume within 0 to 1000.
+TEST_F(GameAppSoundTest, AFreshPlayersMusicVolumeComesFromTheRateWithinZeroToAThousand) {
+  struct Case {
+    const char* rate;
+    int32_t music;
+  };
+  const Case cases[] = {{"0.7", 700}, {"nan", 1000}, {"1e10", 1000}, {"-2", 0}, {"1e400", 1000}};
+  TStringTable strings;
+  platform.stringTable = &strings;
+  app.SetSoundFactory(&sound);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    WriteStringTable(files, "strings.xml", {{"Rate of Background Sound", c.rate}});
+    ASSERT_TRUE(strings.Load("strings.xml"));
+    app.LoadSoundOptions();
+    EXPECT_EQ(sound.GetMusicVolume(), c.music);
+  }
+  platform.stringTable = nullptr;
 }
 
 TEST_F(GameAppSoundTest, MutingAndVolumesAreStoredForThePlayer) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "system/os/LocalTime.h"
 #include "tests/game/gui/progress/ProgressRig.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FifoFile.h"
 
 namespace GamePlay {
 namespace {
@@ -293,14 +296,30 @@ TEST_F(MetricsTest, AStoredTotalThatIsNoTimeCountsFromZero) {
   EXPECT_EQ(LogLinesWith("The preference TotalZenModeTime is not a time"), 4u);
 }
 
+// A FIFO would hold the shut-down until some program opened its other end.
 TEST_F(MetricsTest, AMetricsFileThatCannotBeOpenedLosesTheLinesAndNothingElse) {
-  files.Write("user/metrics.txt/blocker", "a folder where the file should be");
-  {
-    TMetrics metrics;
-    clock.Advance(3000);
+  const std::string path = files.UserPath("metrics.txt");
+  struct Case {
+    const char* obstacle;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { files.Write("user/metrics.txt/blocker", "a folder where the file should be"); }},
+      {"a FIFO", [&] { MakeFifo(path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.obstacle);
+    std::filesystem::remove_all(path);
+    SetGlobal("TotalGamePlayTime", "0");
+    c.make();
+    EXPECT_TRUE(EndsWithoutWaitingOnFifos({path}, [&] {
+      TMetrics metrics;
+      clock.Advance(3000);
+    }));
+    EXPECT_EQ(TPrefs(false).GetValue("TotalGamePlayTime", "", TPrefs::kGlobalSection), "3000") << "saved";
   }
-  EXPECT_EQ(LogLinesWith("Cannot open user:metrics.txt to add the records"), 1u);
-  EXPECT_EQ(GlobalText("TotalGamePlayTime"), "3000");
+  EXPECT_EQ(LogLinesWith("Cannot open user:metrics.txt to add the records"), 2u);
+  std::filesystem::remove_all(path);  // the game's own recorder ends with the test
 }
 
 // The recorder is told of scores as an observer.

@@ -247,7 +247,8 @@ TEST_F(WorldDataTest, CheatNamesUnlockWorldsOnlyInCheatMode) {
   const Case cases[] = {
       {"1", "BRAXULE", braxule},       {"1", "VORTELIAN", vortelian},
       {"1", "braxule", HandWorkedRecords()}, {"0", "BRAXULE", HandWorkedRecords()},
-      {"", "VORTELIAN", HandWorkedRecords()},
+      {"", "VORTELIAN", HandWorkedRecords()}, {"nan", "BRAXULE", HandWorkedRecords()},
+      {"1e10", "BRAXULE", HandWorkedRecords()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " with Cheat Mode " + c.cheatMode);

@@ -13,7 +13,10 @@
 
 #include "tests/game/gui/screens/ScreenDialogKit.h"
 #include "tests/support/SizedTexture.h"
+#include "tests/support/TempFolder.h"
+#include "windows/script/TScript.h"
 #include "windows/core/TMessage.h"
+#include "windows/core/WindowCoordinates.h"
 #include "windows/kinds/TImage.h"
 
 namespace GUI {
@@ -244,6 +247,47 @@ TEST_F(SliderTest, ThicknessIsTheWidestRailOrOffsetAndKnob) {
   missing->SetRailImages(nullptr, nullptr, nullptr);
   EXPECT_EQ(missing->GetWidth(), 300);
   EXPECT_EQ(missing->GetHeight(), 20);  // the knob's extent across
+}
+
+// Scripts give any number: a scale or offset that no window can have would
+// reach conversions to integers. Each is replaced, with a log line, and
+// sizes made with a huge scale stay within what windows can have.
+TEST_F(SliderTest, AScriptsScaleAndOffsetAreKeptToWhatWindowsCanHave) {
+  constexpr int32_t kFar = int32_t{kMaxPlacedCoordinate};
+  struct Case {
+    const char* keys;
+    float scale;
+    int32_t offset;
+  };
+  const Case cases[] = {
+      {"scale = 0/0 yoffset = 0/0", 1.0f, 0},
+      {"scale = 1/0 yoffset = 1e300", 1.0f, kFar},
+      {"scale = -2 yoffset = -1e10", 1.0f, -kFar},
+      {"scale = 1e300 yoffset = 3e9", 1.0f, kFar},
+      {"scale = 1e30 yoffset = -7.9", 1e30f, -7},
+      {"scale = 2 yoffset = 3.5", 2.0f, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TScript script;
+    script.DoLuaString(c.keys);
+    const TSliderTable table = TSliderTable::Read(script);
+    EXPECT_EQ(table.scale, c.scale);
+    EXPECT_EQ(table.offset, c.offset);
+    std::unique_ptr<TWindow> owned = std::make_unique<TSlider>();
+    auto* slider = static_cast<TSlider*>(owned.get());
+    parent->AddChild(owned, false);
+    slider->SetSize(10, 210);
+    slider->Configure(table);
+    slider->SetRailImages(rail, rail, rail);
+    slider->SetKnobImages(knob, knobRoll);
+    EXPECT_GE(slider->GetWidth(), 16);
+    EXPECT_LE(slider->GetWidth(), 2 * kFar);
+    parent->RemoveChild(slider);
+  }
+  const std::string log = ReadWholeFile(GetLogPath().CStr());
+  EXPECT_NE(log.find("TSlider: scale nan is not a positive number; 1 is used"), std::string::npos);
+  EXPECT_NE(log.find("TSlider: yoffset 1e+300 is no place for a window; 4194304 is used"), std::string::npos);
 }
 
 TEST_F(SliderTest, InvalidateRectDeclinesNullAndWidensToTheWholeSlider) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "game/gui/sound/TLoopMusic.h"
 #include "game/gui/sound/TMusicBank.h"
@@ -56,6 +58,47 @@ TEST_F(LoopMusicTest, APlayListGoesRoundWithoutAGapAtAnyJoin) {
       << double(FirstDifference(kit.rig.captured, expected)) / SoundRig::kSamplesPerSecond;
   EXPECT_EQ(GameSoundKit::Playing(kit.Music("intro.ogg")), 0) << "the player's end stopped the music";
   EXPECT_EQ(GameSoundKit::Playing(kit.Music("t1.ogg")), 0) << "and the piece queued after it";
+}
+
+// Pieces shorter than a stream's buffer, some shorter than half of it, so
+// that one refill of a half holds several joins.
+TEST_F(LoopMusicTest, PiecesShorterThanTheBufferGoRoundInOrderWithoutAGap) {
+  struct Case {
+    const char* what;
+    std::vector<double> seconds;
+  };
+  const Case cases[] = {
+      {"a quarter second, then nearly a whole buffer", {0.25, 1.9}},
+      {"nearly a whole buffer first", {1.9, 0.25}},
+      {"three short pieces within one half", {0.25, 0.3, 0.2, 1.9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableRows table;
+    std::vector<int16_t> round;
+    std::string code;
+    for (size_t i = 0; i < c.seconds.size(); ++i) {
+      const std::string file = "short" + std::to_string(seed) + ".ogg";
+      const std::vector<int16_t> piece = kit.WriteSound(file, c.seconds[i], seed++);
+      round.insert(round.end(), piece.begin(), piece.end());
+      table.emplace_back("M" + std::to_string(i + 1), file);
+      code += std::to_string(i + 1);
+    }
+    kit.WriteMusicTable(table);
+    TMusicBank bank;
+    kit.rig.captured.clear();
+    {
+      TLoopMusic music(code.c_str(), bank);
+      music.Start();
+      kit.rig.Run(9000);
+    }
+    std::vector<int16_t> expected;
+    while (expected.size() < kit.rig.captured.size()) expected.insert(expected.end(), round.begin(), round.end());
+    expected.resize(kit.rig.captured.size());
+    const size_t same = FirstDifference(kit.rig.captured, expected);
+    EXPECT_EQ(same, expected.size()) << "the first difference, in seconds: "
+                                     << double(same) / SoundRig::kSamplesPerSecond;
+  }
 }
 
 TEST_F(LoopMusicTest, ASinglePieceCodePlaysOnceAndThenSilence) {

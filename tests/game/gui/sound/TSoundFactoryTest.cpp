@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "media/sound/TSoundStream.h"
 #include "tests/game/gui/sound/GameSoundKit.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/FakeSoundManager.h"
@@ -30,6 +31,36 @@ TEST(TSoundFactoryVolumes, VolumesReachTheirGroupsOnlyWhileSoundIsOn) {
   EXPECT_FLOAT_EQ(sound.GetVolume(TSoundFactory::kDefaultGroup), 0.25f);
   EXPECT_FLOAT_EQ(sound.GetVolume(TSoundFactory::kEffectsGroup), 0.25f);
   EXPECT_TRUE(factory.IsSoundActive());
+}
+
+// The string table's volumes reach the streams, whose volume becomes an
+// integer: a number beyond 0 to 1 is clamped and one that is no number gives
+// full volume, each with a line naming the label.
+TEST(TSoundFactoryVolumes, StringTableVolumesThatAreNoVolumesAreMadeVolumes) {
+  struct Case {
+    const char* text;
+    float volume;
+    int32_t level;  // of a playing effect's buffer
+  };
+  const Case cases[] = {{"nan", 1.0f, 0}, {"1e10", 1.0f, 0}, {"inf", 1.0f, 0}, {"1e400", 1.0f, 0}, {"-3", 0.0f, -10000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GameSoundKit kit;
+    kit.WriteGameStrings({{"Rate of Background Sound", c.text}, {"Volume", c.text}});
+    kit.WriteMusicTable({});
+    TSoundFactory factory;
+    EXPECT_FLOAT_EQ(kit.rig.manager->GetVolume(TSoundFactory::kMusicGroup), c.volume * c.volume);
+    EXPECT_FLOAT_EQ(kit.rig.manager->GetVolume(TSoundFactory::kEffectsGroup), c.volume);
+    factory.PlayClick();
+    kit.rig.Run(100);
+    const std::shared_ptr<TSound> click = kit.Effect("Click Sound");
+    ASSERT_EQ(GameSoundKit::Playing(click), 1);
+    std::shared_ptr<TSoundStream> stream = click->Data().Handles().begin()->second.streamRef.lock();
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->GetBuffer()->GetVolume(), c.level);
+    for (const char* label : {"\"Volume\"", "\"Rate of Background Sound\""})
+      EXPECT_TRUE(kit.Logged(std::string(label) + " in the string table is " + c.text)) << label;
+  }
 }
 
 // A factory over the kit's sounds: every label names a file of its own, the
