@@ -142,38 +142,28 @@ unsigned long GameHostWindow::GameWindow() const {
   return game;
 }
 
-bool GameHostWindow::SendToGame(long code, long first) {
+// A client message of that type to the game's window, with two data words.
+bool GameHostWindow::SendToGame(unsigned long type, long first, long second) {
   const Window game = GameWindow();
   if (game == 0) return false;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = game;
-  event.xclient.message_type = mMessageType;
+  event.xclient.message_type = type;
   event.xclient.format = 32;
-  event.xclient.data.l[0] = code;
-  event.xclient.data.l[1] = first;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
   XSendEvent(AsDisplay(mDisplay), game, False, NoEventMask, &event);
   XFlush(AsDisplay(mDisplay));
   return true;
 }
 
-bool GameHostWindow::SendCommand(uint32_t command) { return SendToGame(kHostText, command); }
+bool GameHostWindow::SendCommand(uint32_t command) { return SendToGame(mMessageType, kHostText, command); }
 
-bool GameHostWindow::SendEcho(uint32_t token) { return SendToGame(kEcho, token); }
+bool GameHostWindow::SendEcho(uint32_t token) { return SendToGame(mMessageType, kEcho, token); }
 
 bool GameHostWindow::AskGameToClose() {
-  const Window game = GameWindow();
-  if (game == 0) return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = game;
-  event.xclient.message_type = mProtocols;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(mDeleteWindow);
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(AsDisplay(mDisplay), game, False, NoEventMask, &event);
-  XFlush(AsDisplay(mDisplay));
-  return true;
+  return SendToGame(mProtocols, static_cast<long>(mDeleteWindow), CurrentTime);
 }
 
 void GameHostWindow::DestroyGameArea() {

@@ -51,7 +51,7 @@ class GameHostWindow {
  private:
   GameHostWindow(void* display, unsigned long frame, unsigned long area);
   unsigned long GameWindow() const;
-  bool SendToGame(long code, long first);
+  bool SendToGame(unsigned long type, long first, long second);
   bool Translate(const void* xevent, Event& out);
   void DrawStrip();
 
