@@ -1,5 +1,6 @@
 #include "app/RunFramework.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "system/os/LayerLog.h"
 #include "system/os/TickCount.h"
 #include "system/window/HostWindow.h"
+#include "system/window/X11HostWindow.h"
 
 namespace {
 
@@ -49,6 +51,22 @@ void EnableHostBridge(const TPlatformData& data, const char* hostSwitch) {
   GetHostBridge().EnableHostBridge();
 }
 
+// The host window is one registered in this process, else a window of the
+// X display. False when it is neither: the program ends before any window
+// shows, so it says why where whoever started it will look.
+bool FindHostWindow(TPlatformData& data) {
+  if (sys::FindHostWindow(data.mHostHandle)) return true;
+  sys::X11HostWindow::Outcome outcome = sys::X11HostWindow::Outcome::NoWindow;
+  if (data.mHostHandle != 0) data.mX11Host = sys::X11HostWindow::Open(data.mHostHandle, outcome);
+  if (data.mX11Host) return true;
+  LogPrintf("Error: mExternalWindowParent is lost, exiting!");
+  const char* reason = outcome == sys::X11HostWindow::Outcome::NotX11 ? ": embedding needs an X11 display" : "";
+  LogPrintf("\"-wnd=\" names no window to run in (handle 0x%x)%s; the game ends", data.mHostHandle, reason);
+  std::fprintf(stderr, "\"-wnd=\" names no window to run in (handle 0x%x)%s; the game ends\n", data.mHostHandle,
+               reason);
+  return false;
+}
+
 // The switches that run the program as a screensaver, inside a host window
 // or under the test harness. False when the host window is not there.
 bool ReadModeSwitches(TPlatformData& data, const char* commandLine) {
@@ -56,7 +74,7 @@ bool ReadModeSwitches(TPlatformData& data, const char* commandLine) {
   if (HasSwitch(commandLine, "-wnd=")) {
     data.mHostHandle = ReadHostWindowHandle(commandLine);
     data.mEmbedded = true;
-    if (!sys::FindHostWindow(data.mHostHandle)) return false;
+    if (!FindHostWindow(data)) return false;
   }
   data.mTestMode = HasSwitch(commandLine, "--axtest");
   return true;

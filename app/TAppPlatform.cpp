@@ -18,6 +18,7 @@
 #include "system/window/HostWindow.h"
 #include "system/window/NativeWindowSource.h"
 #include "system/window/Window.h"
+#include "system/window/X11HostWindow.h"
 #include "windows/core/TWindowManager.h"
 #include "windows/script/TWindowScript.h"
 
@@ -116,19 +117,20 @@ void TAppPlatform::LoadStrings() {
 bool TAppPlatform::CreateMainWindow() {
   TPlatformData& data = *mData;
   if (data.mHostHandle != 0) {
-    data.mHostWindow = sys::FindHostWindow(data.mHostHandle);
-    if (!data.mHostWindow) {
+    data.mHostWindow = data.mX11Host ? data.mX11Host.get() : sys::FindHostWindow(data.mHostHandle);
+    if (!data.mHostWindow || IsHostWindowLost()) {
       LogPrintf("Error: mExternalWindowParent is lost, exiting!");
       return false;
     }
   }
-  std::unique_ptr<sys::NativeWindow> native = MakeNativeMainWindow();
+  std::unique_ptr<sys::NativeWindow> native = MakeNativeMainWindow(data.mHostWindow);
   if (!native) {
     LogPrintf("The main window cannot be created");
     return false;
   }
   data.mMainWindow = std::make_unique<sys::Window>(std::move(native), data.mHostWindow);
-  if (data.mTestMode) data.mMainWindow->Show();
+  // A host's child shows with its host, placed and sized by it.
+  if (data.mTestMode || data.mHostWindow) data.mMainWindow->Show();
   data.mMainWindow->SetProcedure([this](const sys::Message& message) { return mPump.HandleWindowMessage(message); });
   return true;
 }
@@ -239,8 +241,12 @@ void TAppPlatform::PostQuitRequest() {
   if (sys::Window* window = GetMainWindow()) window->PostQuit();
 }
 
+// A registered host is lost once it is no longer registered; one of the X
+// display once the server no longer knows its window.
 bool TAppPlatform::IsHostWindowLost() const {
-  return mData->mHostWindow && sys::FindHostWindow(mData->mHostHandle) != mData->mHostWindow;
+  if (!mData->mHostWindow) return false;
+  if (mData->mX11Host) return !mData->mX11Host->Exists();
+  return sys::FindHostWindow(mData->mHostHandle) != mData->mHostWindow;
 }
 
 bool TAppPlatform::IsWindowManagerSuspended() const { return mData->mWindowManager->IsSuspended(); }

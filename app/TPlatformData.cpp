@@ -9,6 +9,7 @@
 #include "platform/xml/TStringTable.h"
 #include "system/os/Paths.h"
 #include "system/window/Window.h"
+#include "system/window/X11HostWindow.h"
 #include "windows/core/TWindowManager.h"
 
 TPlatformData::TPlatformData(const char* commandLine, bool allowMultiple)

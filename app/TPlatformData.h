@@ -25,6 +25,7 @@ class TWindowManager;
 namespace sys {
 class HostWindow;
 class Window;
+class X11HostWindow;
 }  // namespace sys
 
 // What the platform object holds besides its event pump and draw guard: the
@@ -58,6 +59,9 @@ class TPlatformData {
   std::unique_ptr<sys::Window> mMainWindow;
   uint32_t mHostHandle = 0;             // "-wnd=": the host window's handle, else 0
   sys::HostWindow* mHostWindow = nullptr;  // the host found at window creation
+  // The host when it is a window of the X display rather than one registered
+  // in this process.
+  std::unique_ptr<sys::X11HostWindow> mX11Host;
   bool mScreensaver = false;
   bool mEmbedded = false;  // inside a host window ("-wnd=" or "--axtest")
   bool mTestMode = false;  // "--axtest"

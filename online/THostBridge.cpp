@@ -7,6 +7,8 @@
 
 #include "media/sound/TSoundManager.h"
 #include "platform/TPlatform.h"
+#include "platform/text/Log.h"
+#include "platform/time/GameTime.h"
 #include "system/os/TickCount.h"
 #include "system/window/HostWindow.h"
 #include "system/window/Window.h"
@@ -195,6 +197,7 @@ void THostBridge::PostWords(const char* text, size_t size) {
   }
 }
 
+// The log tells the game time at both ends of a pause: it stands still.
 void THostBridge::BeginHostPause() {
   if (mHostPaused) return;
   {
@@ -203,17 +206,22 @@ void THostBridge::BeginHostPause() {
     mPauseStart = sys::TickCount();
   }
   if (!mGamePaused) RunPlayTime(false);
+  LogPrintf("Host pause begins at game time %u", GetGameTime());
 }
 
 void THostBridge::EndHostPause() {
   if (!mHostPaused) return;
+  const uint32_t gameTime = GetGameTime();
+  uint32_t span = 0;
   {
     std::lock_guard lock(mMutex);
     mHostPaused = false;
-    mPausedTotal += sys::TickCount() - mPauseStart;
+    span = sys::TickCount() - mPauseStart;
+    mPausedTotal += span;
     mPauseStart = 0;
   }
   if (!mGamePaused) RunPlayTime(true);
+  LogPrintf("Host pause ends at game time %u, after %u ms", gameTime, span);
 }
 
 void THostBridge::StartNewSession() {
@@ -249,10 +257,12 @@ void THostBridge::UpdateHostMute() {
     mBridgeMuted = true;
     mSavedVolume = master;
     sound->SetVolume(0.0f);
+    LogPrintf("The host bridge silences the sound (master volume %.2f kept)", master);
   } else if (mBridgeMuted) {
     sound->SetVolume(mSavedVolume);
     mBridgeMuted = false;
     mSavedVolume = 0.0f;
+    LogPrintf("The host bridge gives the sound back: master volume %.2f", sound->GetVolume(kMasterVolumeGroup));
   }
 }
 

@@ -32,7 +32,10 @@ void WatchForDisplayLoss(SDL_Window* window) {
   gDisplayLost.store(false);
   gCloseWanted.store(false);
   XHandles handles;
-  if (!XHandlesOf(window, handles)) return;
+  if (XHandlesOf(window, handles)) WatchXConnectionForLoss(handles.display);
+}
+
+void WatchXConnectionForLoss(void* display) {
   auto setHandler = reinterpret_cast<SetIOErrorHandler>(XlibFunction("XSetIOErrorHandler"));
   auto setExitHandler = reinterpret_cast<SetIOErrorExitHandler>(XlibFunction("XSetIOErrorExitHandler"));
   if (!setHandler || !setExitHandler) {
@@ -40,7 +43,7 @@ void WatchForDisplayLoss(SDL_Window* window) {
     return;
   }
   setHandler(NoteBrokenDisplay);
-  setExitHandler(static_cast<Display*>(handles.display), CarryOnWithoutDisplay, nullptr);
+  setExitHandler(static_cast<Display*>(display), CarryOnWithoutDisplay, nullptr);
 }
 
 void NoteDisplayLost() {

@@ -16,6 +16,9 @@ namespace sys {
 // watches afresh); other video drivers need nothing. Without an Xlib that can carry on after the loss
 // (before 1.7) it logs that and leaves Xlib as it is.
 void WatchForDisplayLoss(SDL_Window* window);
+// The same for a connection to the X display of the program's own (a
+// Display*), which goes with the display too.
+void WatchXConnectionForLoss(void* display);
 // What the watch calls when the display breaks: notes the loss, with a log
 // line, the first time. Safe from any thread.
 void NoteDisplayLost();

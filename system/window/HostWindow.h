@@ -6,12 +6,15 @@ namespace sys {
 
 // A window of another program that hosts the game as its child. The host is
 // named on the command line by a handle; the game sends it notices and asks
-// its size. Nothing on this system embeds the game, so the only hosts are
-// test doubles that register themselves.
+// its size. A host is either registered in this process (the tests' doubles)
+// or a window of the X display (see X11HostWindow).
 class HostWindow {
  public:
   virtual ~HostWindow() = default;
   virtual int32_t ClientWidth() const = 0;
+  // The window of the X display that holds the game's window as its child;
+  // 0 for a host that is no such window.
+  virtual unsigned long XWindow() const { return 0; }
   // Handles a message at once and answers it.
   virtual int64_t Send(uint32_t code, uint64_t first, int64_t second) = 0;
   // Queues a message for the host.

@@ -28,6 +28,8 @@ enum class InputKind : uint8_t {
   Exposed,  // part of the window must be drawn again
   CloseRequested,
   DisplayChanged,
+  HostMessage,  // the host window sent the window a message (see `hostCode`)
+  Destroyed,    // the window is gone, taken down with the host window that held it
 };
 
 struct InputEvent {
@@ -38,6 +40,10 @@ struct InputEvent {
   uint32_t virtualKey = 0;  // key events, see VirtualKeys.h
   uint32_t modifiers = 0;   // key events: KeyModifier bits
   std::string text;
+  // HostMessage: the message number and its two parameters.
+  uint32_t hostCode = 0;
+  uint64_t hostFirst = 0;
+  int64_t hostSecond = 0;
 };
 
 enum class MessageBoxIcon : uint8_t { None, Warning, Error };

@@ -13,7 +13,7 @@ NativeWindowSource& Source() {
 
 void SetNativeWindowSource(NativeWindowSource source) { Source() = std::move(source); }
 
-std::unique_ptr<sys::NativeWindow> MakeNativeMainWindow() {
+std::unique_ptr<sys::NativeWindow> MakeNativeMainWindow(const sys::HostWindow* host) {
   if (Source()) return Source()();
-  return sys::SdlWindow::Create(sys::kMainWindowTitle, sys::kMainWindowWidth, sys::kMainWindowHeight);
+  return sys::CreateSdlMainWindow(host, sys::kMainWindowTitle, sys::kMainWindowWidth, sys::kMainWindowHeight);
 }

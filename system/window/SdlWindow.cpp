@@ -7,6 +7,7 @@
 #include "system/window/CodePage1252.h"
 #include "system/window/DisplayLoss.h"
 #include "system/window/FramePresentation.h"
+#include "system/window/HostWindow.h"
 #include "system/window/SdlKeys.h"
 #include "system/window/XlibAccess.h"
 
@@ -96,20 +97,40 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& titleUtf8, int32
   return std::unique_ptr<SdlWindow>(new SdlWindow(window));
 }
 
+std::unique_ptr<SdlWindow> SdlWindow::CreateChild(const std::string& titleUtf8, unsigned long parent) {
+  std::unique_ptr<SdlWindow> window = Create(titleUtf8, kMainWindowWidth, kMainWindowHeight);
+  if (!window) return nullptr;
+  window->mXChild = XChildWindow::Adopt(window->mWindow, parent);
+  if (!window->mXChild) return nullptr;
+  window->RefreshGeometry();
+  return window;
+}
+
 SdlWindow::SdlWindow(SDL_Window* window) : mWindow(window) { RefreshGeometry(); }
 
 // After the display went away the window and the video subsystem are left to
 // the end of the process: SDL would wait for ever for the window to be hidden.
+// A child window that its parent took down is left alone as well: nothing
+// more is asked of a window that is gone. A child that lives is destroyed at
+// once, so that an error, should its parent have gone meanwhile, comes while
+// it is still caught.
 SdlWindow::~SdlWindow() {
-  if (IsDisplayLost()) return;
+  if (IsDisplayLost() || mXChildGone) return;
   SDL_DestroyWindow(mWindow);
+  if (mXChild) mXChild->Sync();
   CloseSdlVideo();
 }
 
 void SdlWindow::ReadInput(std::vector<InputEvent>& out) {
   SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(event, out);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (event.type == SDL_SYSWMEVENT) {
+      ReadXEvent(event, out);
+    } else {
+      Translate(event, out);
+    }
+  }
   if (TakeDisplayLoss()) out.push_back(Simple(InputKind::CloseRequested));
   RefreshGeometry();
 }
@@ -159,6 +180,23 @@ void SdlWindow::Translate(const SDL_Event& event, std::vector<InputEvent>& out) 
   }
 }
 
+// Only a child window asks for the X events.
+void SdlWindow::ReadXEvent(const SDL_Event& event, std::vector<InputEvent>& out) {
+  if (!mXChild || !event.syswm.msg) return;
+  const XChildWindow::Event read = mXChild->Read(*event.syswm.msg);
+  if (read.kind == XChildWindow::Event::Kind::HostMessage) {
+    InputEvent input = Simple(InputKind::HostMessage);
+    input.hostCode = read.code;
+    input.hostFirst = read.first;
+    input.hostSecond = read.second;
+    out.push_back(input);
+  } else if (read.kind == XChildWindow::Event::Kind::Destroyed && !mXChildGone) {
+    WriteLog("The host window has taken the game's window down with it: the game quits");
+    mXChildGone = true;
+    out.push_back(Simple(InputKind::Destroyed));
+  }
+}
+
 void SdlWindow::TranslateWindowEvent(const SDL_WindowEvent& event, std::vector<InputEvent>& out) const {
   if (event.windowID != SDL_GetWindowID(mWindow)) return;
   switch (event.event) {
@@ -183,7 +221,13 @@ void SdlWindow::Raise() {
   SDL_RaiseWindow(mWindow);
 }
 
-void SdlWindow::TakeFocus() { SDL_SetWindowInputFocus(mWindow); }
+void SdlWindow::TakeFocus() {
+  if (mXChild) {
+    mXChild->TakeFocus();
+  } else {
+    SDL_SetWindowInputFocus(mWindow);
+  }
+}
 
 void SdlWindow::SetMouseCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
@@ -245,7 +289,12 @@ void SdlWindow::GetClientSize(int32_t& width, int32_t& height) const {
   height = fitted ? mFittedHeight : mGeometry.clientHeight;
 }
 
+// SDL hears of a child's new size from the server.
 void SdlWindow::SetClientSize(int32_t width, int32_t height) {
+  if (mXChild) {
+    mXChild->Resize(width, height);
+    return;
+  }
   SDL_SetWindowSize(mWindow, width, height);
   RefreshGeometry();
 }
@@ -256,7 +305,12 @@ void SdlWindow::GetPosition(int32_t& x, int32_t& y) const {
   y = geometry.originY - geometry.borderTop;
 }
 
+// A child is placed within its parent, and has no frame.
 void SdlWindow::SetPosition(int32_t x, int32_t y) {
+  if (mXChild) {
+    mXChild->MoveTo(x, y);
+    return;
+  }
   Geometry geometry = ReadGeometry();
   SDL_SetWindowPosition(mWindow, x + geometry.borderLeft, y + geometry.borderTop);
   RefreshGeometry();
@@ -296,6 +350,7 @@ bool SdlWindow::IsDesktopFullScreen() const { return ReadGeometry().fullScreen; 
 void SdlWindow::SetAlwaysOnTop(bool on) { SDL_SetWindowAlwaysOnTop(mWindow, on ? SDL_TRUE : SDL_FALSE); }
 
 void SdlWindow::ShowFrame(const FrameView& frame) {
+  if (mXChildGone) return;
   SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
   if (!surface) {
     WriteLog("Cannot draw into the main window: %s", SDL_GetError());
@@ -352,9 +407,15 @@ bool SdlWindow::ReadShownPicture(Picture& out) const {
   return converted == 0;
 }
 
+std::unique_ptr<SdlWindow> CreateSdlMainWindow(const HostWindow* host, const std::string& titleUtf8,
+                                               int32_t width, int32_t height) {
+  if (host && host->XWindow() != 0) return SdlWindow::CreateChild(titleUtf8, host->XWindow());
+  return SdlWindow::Create(titleUtf8, width, height);
+}
+
 std::unique_ptr<Window> CreateMainWindow(HostWindow* host, const std::string& title,
                                          int32_t width, int32_t height) {
-  std::unique_ptr<SdlWindow> native = SdlWindow::Create(Utf8FromCp1252(title), width, height);
+  std::unique_ptr<SdlWindow> native = CreateSdlMainWindow(host, Utf8FromCp1252(title), width, height);
   if (!native) return nullptr;
   return std::make_unique<Window>(std::move(native), host);
 }

@@ -10,6 +10,7 @@
 #include "system/window/FrameFit.h"
 #include "system/window/NativeWindow.h"
 #include "system/window/Window.h"
+#include "system/window/XChildWindow.h"
 
 namespace sys {
 
@@ -22,6 +23,12 @@ class SdlWindow final : public NativeWindow {
   // A hidden window of that client size, not resizable by the user; null
   // with a log line when the desktop refuses it.
   static std::unique_ptr<SdlWindow> Create(const std::string& titleUtf8, int32_t width, int32_t height);
+  // The same window, made the child of the X window `parent` of another
+  // program, at its top-left corner and of its client size: the game runs
+  // inside it. Its messages to the window and the window's end (the parent
+  // taking it down) are read as input; drawing stops once it is gone. Null
+  // with a log line when SDL does not draw through X or the parent is gone.
+  static std::unique_ptr<SdlWindow> CreateChild(const std::string& titleUtf8, unsigned long parent);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -73,6 +80,7 @@ class SdlWindow final : public NativeWindow {
   };
 
   explicit SdlWindow(SDL_Window* window);
+  void ReadXEvent(const SDL_Event& event, std::vector<InputEvent>& out);
   void TranslateWindowEvent(const SDL_WindowEvent& event, std::vector<InputEvent>& out) const;
   void RefreshGeometry();
   Geometry ReadGeometry() const;
@@ -96,6 +104,10 @@ class SdlWindow final : public NativeWindow {
   int32_t mShownWidth = 0;
   int32_t mShownHeight = 0;
   std::vector<uint32_t> mStaging;  // the fitted frame, for window surfaces of other formats
+  // Inside another program's X window: the window's place there, and whether
+  // the parent took it down.
+  std::optional<XChildWindow> mXChild;
+  bool mXChildGone = false;
 };
 
 // Opens SDL's video subsystem (counted: each open needs one close), with
@@ -110,9 +122,15 @@ constexpr char kMainWindowTitle[] = "Velmartis";
 constexpr int32_t kMainWindowWidth = 480;
 constexpr int32_t kMainWindowHeight = 360;
 
+// The desktop's side of the main window: an SDL window of that client size,
+// or, when `host` is a window of the X display, its child (CreateChild).
+std::unique_ptr<SdlWindow> CreateSdlMainWindow(const HostWindow* host, const std::string& titleUtf8,
+                                               int32_t width, int32_t height);
+
 // The program's main window: hidden until shown, with the given client size
 // and Windows-1252 caption; null with a log line when it cannot be made.
-// `host` is the window that embeds the game, if any.
+// `host` is the window that embeds the game, if any; a host that is a window
+// of the X display holds the main window as its child, of its client size.
 std::unique_ptr<Window> CreateMainWindow(HostWindow* host = nullptr,
                                          const std::string& title = kMainWindowTitle,
                                          int32_t width = kMainWindowWidth,

@@ -138,6 +138,9 @@ void Window::Translate(const InputEvent& input) {
     case InputKind::Exposed: mQueue.Invalidate(); break;
     case InputKind::CloseRequested: mQueue.Send(Message{.kind = MessageKind::CloseRequest}); break;
     case InputKind::DisplayChanged: mQueue.Send(Message{.kind = MessageKind::DisplayChange}); break;
+    case InputKind::HostMessage: PostHostMessage(input.hostCode, input.hostFirst, input.hostSecond); break;
+    // What a destroyed main window does: the program quits.
+    case InputKind::Destroyed: mQueue.PostQuit(); break;
   }
 }
 

@@ -3,13 +3,30 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include "system/os/LayerLog.h"
+
 namespace sys {
 namespace {
 
 // The library SDL itself loads for its X video driver.
 constexpr char kXlibLibrary[] = "libX11.so.6";
 
+// Called by Xlib with the error; may make no request of the server.
+int LogXError(Display* display, XErrorEvent* error) {
+  static const auto getErrorText = reinterpret_cast<decltype(&XGetErrorText)>(XlibFunction("XGetErrorText"));
+  char text[128] = "";
+  if (getErrorText) getErrorText(display, error->error_code, text, sizeof text);
+  WriteLog("X error %d (%s) of request %d.%d on 0x%lx: the program carries on", error->error_code, text,
+           error->request_code, error->minor_code, error->resourceid);
+  return 0;
+}
+
 }  // namespace
+
+void CatchXErrors() {
+  static const auto setErrorHandler = reinterpret_cast<decltype(&XSetErrorHandler)>(XlibFunction("XSetErrorHandler"));
+  if (setErrorHandler) setErrorHandler(LogXError);
+}
 
 void* XlibFunction(const char* name) {
   static void* const library = dlopen(kXlibLibrary, RTLD_NOW | RTLD_LOCAL);

@@ -14,6 +14,12 @@ namespace sys {
 // The Xlib function of that name; null where Xlib cannot be loaded.
 void* XlibFunction(const char* name);
 
+// From the first call on, an X error (a request on a window that another
+// program destroyed, say) is logged and the program carries on, where Xlib's
+// own handler would end the process. Windows of other programs die when they
+// will: only ever used where the game lives inside one.
+void CatchXErrors();
+
 // X's handles of an SDL window.
 struct XHandles {
   void* display = nullptr;  // the Display

@@ -258,11 +258,12 @@ TEST(PlatformStartUp, InsideAHostWindowTheGameKeepsToTheProgramFolder) {
   char line[64];
   std::snprintf(line, sizeof line, "-wnd=%x", host.Handle());
   int runs = 0;
-  RunPlatform(line, [&](TAppPlatform& platform, FakeNativeWindow&) {
+  RunPlatform(line, [&](TAppPlatform& platform, FakeNativeWindow& desktop) {
     ++runs;
     TPlatformData& data = platform.GetData();
     EXPECT_TRUE(data.mEmbedded);
     EXPECT_EQ(data.mHostWindow, &host);
+    EXPECT_TRUE(desktop.shown) << "a child shows with its host";
     EXPECT_EQ(data.mFoldersAndSettings.mUserFolder, data.mFoldersAndSettings.mProgramFolder);
     EXPECT_EQ(data.mFoldersAndSettings.mCommonFolder, data.mFoldersAndSettings.mProgramFolder);
   });
@@ -313,6 +314,25 @@ TEST(PlatformStartUp, AMissingHostWindowEndsTheProgramBeforeAnyWindow) {
     int runs = 0;
     EXPECT_EQ(RunPlatform(commandLine, [&](TAppPlatform&, FakeNativeWindow&) { ++runs; }), -1) << commandLine;
     EXPECT_EQ(runs, 0) << commandLine;
+  }
+}
+
+// A handle that no host of this process holds names a window of the X
+// display; where SDL draws elsewhere (its dummy driver here) there is none,
+// and the start says so, with the reason, before it ends.
+TEST(PlatformStartUp, AHostWindowAskedForWhereTheDisplayIsNotX11EndsSayingWhy) {
+  ScopedVariable driver("SDL_VIDEODRIVER", "dummy");
+  struct Case {
+    const char* line;
+    const char* said;
+  } cases[] = {
+      {"-wnd=1a2b3c", "\"-wnd=\" names no window to run in (handle 0x1a2b3c): embedding needs an X11 display; the game ends"},
+      {"-wnd=0", "\"-wnd=\" names no window to run in (handle 0x0); the game ends"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunPlatform(c.line, [](TAppPlatform&, FakeNativeWindow&) {}), -1) << c.line;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(c.said), std::string::npos) << c.line;
   }
 }
 
