@@ -161,6 +161,7 @@ class TGameApp final : public GamePlay::IPlayMode, public GamePlay::ILevelStatus
  private:
   TGameApp();
 
+  void ReplaceTheLastPlayer();
   int32_t GetUserInt(const char* name, int32_t defaultValue) const;
   void SetUserInt(const char* name, int32_t value);
 
