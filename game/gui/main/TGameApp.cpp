@@ -107,6 +107,7 @@ void TGameApp::Init(const TString& commandLine) {
 }
 
 void TGameApp::Shutdown() {
+  if (mLevelStatusTable) mLevelStatusTable->CommitPendingResult();
   if (mPrefs) mPrefs->Save();
   mMetrics.reset();
 }

@@ -215,6 +215,16 @@ TEST_F(GameAppTest, APlayerLeftByAKilledStartGoesAtTheNextStart) {
   EXPECT_STREQ(app.GetCurrentUserName().CStr(), "Web");
 }
 
+// A level won just before the game was closed has not reached its score
+// table, which commits its result: the shut-down does.
+TEST_F(GameAppTest, AResultNotYetCommittedIsCommittedAtShutdown) {
+  app.RecordLevelResult(900, 1500, {1, 3});
+  Restart();
+  EXPECT_EQ(app.GetLevelHiscore({1, 3}), 900);
+  EXPECT_EQ(app.GetPrefs()->GetInt("LatestJourneyWorldId", 0, TPrefs::kGlobalSection), 1);
+  EXPECT_EQ(app.GetPrefs()->GetInt("LatestJourneyLevelId", 0, TPrefs::kGlobalSection), 3);
+}
+
 // DeleteUser's index comes from scripts: what it removes and who is current.
 TEST_F(GameAppTest, DeletingAPlayerMakesTheOneBeforeCurrent) {
   struct Case {
