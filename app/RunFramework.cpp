@@ -104,9 +104,9 @@ int RunPlatform(const char* commandLine, TGameMain gameMain, bool allowMultiple,
   built.mFoldersAndSettings.ReadStartSettings(commandLine);
   ApplyFirstPeek(platform);
   if (IsPqHostMode()) EnableHostBridge(built, "-pq=");
-  gameMain(&platform, commandLine);
+  const int exitCode = gameMain(&platform, commandLine);
   TellHarnessWindow(harnessWindow);
-  return 0;
+  return exitCode;
 }
 
 }  // namespace

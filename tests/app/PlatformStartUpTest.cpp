@@ -345,7 +345,11 @@ TEST(PlatformStartUp, AHostWindowAskedForWhereTheDisplayIsNotX11EndsSayingWhy) {
 TEST(PlatformStartUp, AMainWindowThatCannotBeMadeEndsTheProgram) {
   SetNativeWindowSource([] { return std::unique_ptr<sys::NativeWindow>(); });
   static int runs = 0;
-  EXPECT_EQ(RunFramework("", [](TAppPlatform*, const char*) { ++runs; }, false), -1);
+  const TGameMain countRuns = [](TAppPlatform*, const char*) {
+    ++runs;
+    return 0;
+  };
+  EXPECT_EQ(RunFramework("", countRuns, false), -1);
   SetNativeWindowSource(nullptr);
   EXPECT_EQ(runs, 0);
 }
