@@ -296,7 +296,7 @@ bool PlaysZenLevelOne(TArcadeWindow* window) {
 // Zen from the title menu plays the first Zen level at once; left from its
 // pause dialog, it leads to the Zen menu. Chosen there, the level is played
 // by the bot to the end the seed gives, a win, whose table leads back to
-// the menu; the menu leads to the map and the map to the title menu.
+// the menu; the menu leads back to the title menu.
 // Returns the level's total (-1 when it was not played).
 int32_t PlayAZenLevel(GameDriver& driver) {
   driver.Click("zenButton");
@@ -328,9 +328,7 @@ int32_t PlayAZenLevel(GameDriver& driver) {
   driver.Check(driver.WaitForWindow("zenMenuBack") != nullptr, "the won level leads back to the Zen menu");
   driver.Check(driver.FindWindow("zen2") != nullptr, "where Zen level 2 is open");
   driver.Click("zenMenuBack");
-  driver.Check(driver.WaitForWindow("worldName") != nullptr, "the Zen menu leads to the map");
-  driver.Click("backButton");
-  driver.Check(driver.WaitForWindow("welcome") != nullptr, "the map leads back to the menu");
+  driver.Check(driver.WaitForWindow("welcome") != nullptr, "the Zen menu leads back to the title menu");
   return total;
 }
 

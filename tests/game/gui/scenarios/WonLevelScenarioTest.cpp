@@ -2,7 +2,8 @@
 // in a child process of its own. The game closed in the moments between the
 // level's win and its score table (by the close box or by SIGTERM) still
 // keeps the result: started again, the level's best and the furthest level
-// are there.
+// are there. And the table's "Hiscores" after a Zen level shows the hiscore
+// screen at the Zen table, holding the level's total.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -29,6 +30,8 @@ constexpr uint32_t kStartUpDelivery = 3000;
 // The player waits this long after the win; the table shows two seconds
 // after it, once the pause after the level and the closing flash are over.
 constexpr uint32_t kBeforeTheTable = 1500;
+// A Zen level's table shows a second after the win, without a flash.
+constexpr uint32_t kZenTableShows = 1100;
 
 // The map with level 1-3 open, the level chosen on it and its start
 // screen and pre-game dialog clicked through; its play window, or null.
@@ -92,6 +95,35 @@ TEST(WonLevelScenario, AGameClosedBeforeTheWonLevelsTableKeepsTheResult) {
     EXPECT_EQ(again.failures, "");
     EXPECT_EQ(again.exitCode, 0);
   }
+}
+
+// Zen from the title menu plays the first Zen level at once.
+TEST(WonLevelScenario, HiscoresOnAZenLevelsTableShowsTheZenTable) {
+  BuiltGameStart game;
+  GameRun run = PlayGame(game.start, [](GameDriver& driver) {
+    WaitForLoadedMenu(driver);
+    driver.Click("zenButton");
+    auto* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+    if (!driver.Check(window && window->GetTowerControl(), "Zen plays its first level")) return;
+    driver.AdvanceTime(kStartUpDelivery);
+    window->GameFinish();
+    const TLevelStatusTable::TPendingResult* result = TGameApp::Instance().GetLevelStatusTable()->GetPendingResult();
+    if (!driver.Check(result != nullptr, "the level is won")) return;
+    const std::string total = std::to_string(result->totalScore);
+    driver.AdvanceTime(kZenTableShows);
+    if (!driver.Check(driver.WaitForWindow("collectableTable") != nullptr, "its table shows")) return;
+    driver.Check(driver.WaitForWindow("viewhighscores") != nullptr, "with Hiscores");
+    driver.Click("viewhighscores");
+    if (!driver.Check(driver.WaitForWindow("hiscoreScreen") != nullptr, "Hiscores leads to the hiscore screen")) return;
+    driver.Check(TextOf(driver.FindWindow("gamemode")) == "Zen", "at the Zen table: " + TextOf(driver.FindWindow("gamemode")));
+    driver.Check(TextOf(driver.FindWindow("name1")) == "Web" && TextOf(driver.FindWindow("score1")) == total + " ",
+                 "holding the level's total " + total + ": " + TextOf(driver.FindWindow("score1")));
+    driver.Click("backButton");
+    driver.Check(driver.WaitForWindow("welcome") != nullptr, "Back leads to the title menu");
+    CloseWithACleanLog(driver);
+  });
+  EXPECT_EQ(run.failures, "");
+  EXPECT_EQ(run.exitCode, 0);
 }
 
 }  // namespace
