@@ -227,25 +227,11 @@ void PlayTheFirstJourneyLevel(GameDriver& driver) {
   WriteWholeFile(kFirstLevelBestFile, std::to_string(total));
 }
 
-// A level chosen on the map, its start screen's pages clicked through and
-// its pre-game dialog closed.
-TArcadeWindow* StartLevelFromTheMap(GameDriver& driver, int32_t level) {
-  driver.Click("level" + std::to_string(level));
-  driver.AdvanceTime(kStartUpDelivery);
-  ClickThroughStartScreen(driver, kStartUpDelivery);
-  auto* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
-  if (window && driver.FindWindow("pregameContinueButton")) {
-    driver.Click("pregameContinueButton");
-    driver.AdvanceTime(kStartUpDelivery);
-  }
-  return window;
-}
-
 // A Journey level of world 1 after the first, won by the bot, its tables
 // counted and left for the map.
 void WinWorldOneLevel(GameDriver& driver, int32_t level) {
   const std::string name = "1-" + std::to_string(level);
-  TArcadeWindow* window = StartLevelFromTheMap(driver, level);
+  TArcadeWindow* window = StartLevelFromTheMap(driver, level, kStartUpDelivery);
   if (!driver.Check(window && window->GetTowerControl(), "level " + name + " is played")) return;
   driver.SetFrameSpacing(kJourneyFrameSpacing);
   const TLevelBotRun played = PlayLevelWithBot(driver, kMostLevelPlay);
@@ -278,7 +264,7 @@ void PlayOnToTheFirstTutorial(GameDriver& driver) {
     driver.Pass();
   }
   driver.Check(TextOf(driver.FindWindow("worldName")) == "World 2", "the map shows world 2");
-  TArcadeWindow* window = StartLevelFromTheMap(driver, 1);
+  TArcadeWindow* window = StartLevelFromTheMap(driver, 1, kStartUpDelivery);
   if (!driver.Check(window && window->GetTutorialMsgView(), "level 2-1 plays its tutorial")) return;
   driver.Check(!TGameApp::Instance().IsTutorialMode(), "from the map, not in tutorial mode");
   PlayTheTurningTutorial(driver, *window);

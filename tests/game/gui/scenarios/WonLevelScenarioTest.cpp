@@ -33,20 +33,13 @@ constexpr uint32_t kBeforeTheTable = 1500;
 // A Zen level's table shows a second after the win, without a flash.
 constexpr uint32_t kZenTableShows = 1100;
 
-// The map with level 1-3 open, the level chosen on it and its start
-// screen and pre-game dialog clicked through; its play window, or null.
+// The map with level 1-3 open and the level played from it; its play
+// window, or null.
 TArcadeWindow* PlayLevelOneThree(GameDriver& driver) {
   driver.Platform()->GetWindowManager()->GetScript()->DoLuaString("gJourney.openLevel = 3", -1);
   driver.Click("playButton");
   if (!driver.Check(driver.WaitForWindow("level3") != nullptr, "the map shows level 1-3 open")) return nullptr;
-  driver.Click("level3");
-  driver.AdvanceTime(kStartUpDelivery);
-  ClickThroughStartScreen(driver, kStartUpDelivery);
-  auto* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
-  if (window && driver.FindWindow("pregameContinueButton")) {
-    driver.Click("pregameContinueButton");
-    driver.AdvanceTime(kStartUpDelivery);
-  }
+  TArcadeWindow* window = StartLevelFromTheMap(driver, 3, kStartUpDelivery);
   return driver.Check(window && window->GetTowerControl(), "level 1-3 is played") ? window : nullptr;
 }
 
