@@ -1,6 +1,5 @@
 #include "app/RunFramework.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -61,9 +60,7 @@ bool FindHostWindow(TPlatformData& data) {
   if (data.mX11Host) return true;
   LogPrintf("Error: mExternalWindowParent is lost, exiting!");
   const char* reason = outcome == sys::X11HostWindow::Outcome::NotX11 ? ": embedding needs an X11 display" : "";
-  LogPrintf("\"-wnd=\" names no window to run in (handle 0x%x)%s; the game ends", data.mHostHandle, reason);
-  std::fprintf(stderr, "\"-wnd=\" names no window to run in (handle 0x%x)%s; the game ends\n", data.mHostHandle,
-               reason);
+  LogAndPrintError("\"-wnd=\" names no window to run in (handle 0x%x)%s; the game ends", data.mHostHandle, reason);
   return false;
 }
 
@@ -107,9 +104,9 @@ int RunPlatform(const char* commandLine, TGameMain gameMain, bool allowMultiple,
   built.mFoldersAndSettings.ReadStartSettings(commandLine);
   ApplyFirstPeek(platform);
   if (IsPqHostMode()) EnableHostBridge(built, "-pq=");
-  gameMain(&platform, commandLine);
+  const int exitCode = gameMain(&platform, commandLine);
   TellHarnessWindow(harnessWindow);
-  return 0;
+  return exitCode;
 }
 
 }  // namespace

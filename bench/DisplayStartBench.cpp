@@ -51,10 +51,11 @@ void PumpUntilShown(TAppPlatform& platform) {
 Clock::time_point gStarted;
 double gLastStartMs = 0;
 
-void ToTheFirstFrame(TAppPlatform* platform, const char*) {
+int ToTheFirstFrame(TAppPlatform* platform, const char*) {
   platform->SetDisplay(800, 600, false);
   PumpUntilShown(*platform);
   gLastStartMs = std::chrono::duration<double, std::milli>(Clock::now() - gStarted).count();
+  return 0;
 }
 
 void StartToFirstFrame(benchmark::State& state) {
@@ -71,7 +72,7 @@ void StartToFirstFrame(benchmark::State& state) {
 
 benchmark::State* gFrameState = nullptr;
 
-void RootScreenFrames(TAppPlatform* platform, const char*) {
+int RootScreenFrames(TAppPlatform* platform, const char*) {
   platform->SetDisplay(800, 600, false);
   PumpUntilShown(*platform);
   auto& display = dynamic_cast<TDx3dDisplayHandler&>(*platform->GetDisplayHandler());
@@ -89,6 +90,7 @@ void RootScreenFrames(TAppPlatform* platform, const char*) {
   }
   const double frames = static_cast<double>(gFrameState->iterations());
   gFrameState->counters["mean_ms"] = frames > 0 ? totalMs / frames : 0;
+  return 0;
 }
 
 void RootScreenFrame(benchmark::State& state) {

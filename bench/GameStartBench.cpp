@@ -84,9 +84,9 @@ class FirstFrameWatch final : public TTask {
   int mFramesBefore = 0;
 };
 
-void WatchedGameMain(TAppPlatform* platform, const char* commandLine) {
+int WatchedGameMain(TAppPlatform* platform, const char* commandLine) {
   platform->AddTask(std::make_unique<FirstFrameWatch>(*platform));
-  GameMain(platform, commandLine);
+  return GameMain(platform, commandLine);
 }
 
 // In the child: one start, its time written to the pipe.

@@ -94,9 +94,9 @@ class MeasureWhenIdle final : public TTask {
 Footprint gFootprint;
 Clock::time_point gStarted;
 
-void IdleGame(TAppPlatform* platform, const char* commandLine) {
+int IdleGame(TAppPlatform* platform, const char* commandLine) {
   platform->GetTaskList()->Add(std::make_unique<MeasureWhenIdle>(*platform, gFootprint, gStarted));
-  GameMain(platform, commandLine);
+  return GameMain(platform, commandLine);
 }
 
 // Once: the game's objects live once per process.

@@ -182,13 +182,13 @@ bool WriteScreenshot(TAppPlatform& platform) {
   return sys::gfx::WritePicturePng(shown, gOptions.screenshot);
 }
 
-void DisplayCheckMain(TAppPlatform* platform, const char*) {
+int DisplayCheckMain(TAppPlatform* platform, const char*) {
   platform->SetWindowTitle("displaycheck");
   platform->SetDisplay(kWidth, kHeight, gOptions.fullScreen);
   auto* display = dynamic_cast<TDx3dDisplayHandler*>(platform->GetDisplayHandler());
   if (!display || !display->IsReady()) {
     std::fprintf(stderr, "displaycheck: the display did not open\n");
-    return;
+    return 0;
   }
   TDxDisplayHandlerData& data = display->GetData();
   Card card;
@@ -199,13 +199,13 @@ void DisplayCheckMain(TAppPlatform* platform, const char*) {
   TEvent event;
   for (;;) {
     platform->GetEvent(&event);
-    if (event.type == kEventQuit) return;
+    if (event.type == kEventQuit) return 0;
     if (event.type == kEventClose) platform->GetMainWindow()->PostQuit();
     if (event.type != kEventIdle && event.type != kEventPaint && event.type != kEventDisplayChanged) continue;
     DrawCard(*platform, card);
     if (!gOptions.screenshot.empty()) {
       gScreenshotWritten = WriteScreenshot(*platform);
-      return;
+      return 0;
     }
   }
 }

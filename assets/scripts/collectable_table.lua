@@ -5,8 +5,10 @@
 -- the level's rows one after the other. A click on the table hurries it,
 -- then shows the level's quote and then ends it. "continueButton" leaves
 -- the won level through the play window; "quit" ends the program;
--- "backtomain" and "viewhighscores" leave the play screen for the main
--- loop, which goes on at the title menu, the way to the hiscores.
+-- "backtomain" leaves the play screen for the main loop, which goes on at
+-- the title menu; "viewhighscores" puts the hiscore screen in place of the
+-- play screen, showing the table of the mode just played, and its way back
+-- leads to the title menu.
 local zen = gPlayLevel.world == kZenWorld
 OpenNextLevel()
 
@@ -32,6 +34,11 @@ end
 local function LeaveForTitleMenu()
   PopModal()
   CloseWindow()
+end
+
+local function LeaveForHiscores()
+  PopModal()
+  SwapToModal("scripts/hiscores.lua")
 end
 
 local function Hurry()
@@ -77,7 +84,7 @@ local area = {
   Button{ name = "quit", label = "TableQuit", x = 50, y = 536, w = 220, h = 56,
           command = function() PostMessage(CreateNamedMessage(kQuitNow, "quit")) end },
   Button{ name = "viewhighscores", label = "TableHiscores", x = 290, y = 536, w = 220, h = 56,
-          command = LeaveForTitleMenu },
+          command = LeaveForHiscores },
   Button{ name = "backtomain", label = "TableBackToMain", x = 530, y = 536, w = 220, h = 56,
           command = LeaveForTitleMenu },
 }

@@ -1,4 +1,5 @@
--- The hiscore screen, reached from the title menu: the "HiscoreWindow" shows
+-- The hiscore screen, reached from the title menu, and from the score table
+-- of a won level in place of the play screen: the "HiscoreWindow" shows
 -- the scores kept on this computer for the game mode named at the top, and
 -- on "View online" the tables of the hiscore server, ten rows at a time. The
 -- window takes the commands of the buttons named after them (the arrows,

@@ -1,8 +1,9 @@
 -- The Zen menu, put in place of the level map by its "zenButton" with
 -- SwapToModal, and again in place of the play screen when a Zen level
 -- before the last is left: one badge for each open Zen level, leading to
--- its play screen, and the way back to the map. The Zen menu window keeps
--- the menu animating and counts the time here as Zen time.
+-- its play screen, and the way back, which closes the dialog: the main
+-- loop goes on at the title menu. The Zen menu window keeps the menu
+-- animating and counts the time here as Zen time.
 
 -- The badges, the line over them and the way back sit in the panel of the
 -- backdrop, where the level map has its own.
@@ -23,7 +24,7 @@ local menu = {
   Text{ name = "zenMenuHeading", label = "ZenMenuHeading", font = kTitleFont, x = 0, y = 30, w = 800, h = 130 },
   Text{ name = "zenMenuChoose", label = "ZenMenuChoose", font = kZenMenuChooseFont, x = 510, y = 200, w = 240, h = 70 },
   Button{ name = "zenMenuBack", label = "ZenMenuBack", x = 520, y = 520, w = 220, h = 56,
-          command = function() SwapToModal("scripts/levelmap.lua") end },
+          command = function() CloseWindow("back") end },
 }
 local zenLevels = GetCurrentZenLevel()
 if zenLevels < 1 then zenLevels = 1 end

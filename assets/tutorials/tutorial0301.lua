@@ -4,10 +4,13 @@
 -- from 1; an "Arrow" or a highlight at { -1, -1 } marks the first bomb on
 -- the tower, wherever the rings have taken it.
 Tutorial = {
-  -- The bomb is pointed out while the rings stand still.
+  -- The bomb is pointed out while the rings stand still. From here on no
+  -- three pieces are taken away: whatever the bombs shake loose, no match
+  -- can pass a step, which only the player's bomb passes.
   {
     __type__ = "Event",
     __eventname__ = "bomb",
+    Elimination = 0,
     LockRings = { 1, 2, 3, 4, 5 },
     Highlights = { { -1, -1 } },
     Arrow = { -1, -1 },
@@ -15,11 +18,13 @@ Tutorial = {
       { { 400, 118 }, "This round piece is a bomb. When it goes off, it clears the pieces around it." },
     },
   },
-  -- The tutorial sets it off itself, and lets the pieces settle a moment.
+  -- The tutorial sets it off itself, and lets the pieces settle a moment;
+  -- the other bomb waits until the player is asked for it.
   {
     __type__ = "Event",
     __eventname__ = "watch",
     __delay__ = 1500,
+    BombActivity = false,
     LockRings = { 1, 2, 3, 4, 5 },
     ExplodePowerUp = { 1, 3 },
     Dialog = {

@@ -1,5 +1,6 @@
 #include "platform/text/Log.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -51,6 +52,32 @@ FILE* OpenLogFile(const std::string& path) {
   return OpenForUpdate(GetFallbackLogPath().CStr());
 }
 
+std::string FormatText(const char* format, va_list arguments) {
+  char text[kTextLimit];
+  std::vsnprintf(text, sizeof text, format, arguments);
+  return text;
+}
+
+// One time-stamped line at the write position; past the threshold writing
+// goes on behind the banner.
+void WriteLogLine(const char* text) {
+  const std::string line = TimeStamp() + ": " + text + "\n";
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  FILE* file = OpenLogFile(state.path);
+  if (!file) return;
+  if (state.writePosition > kWrapThreshold) {
+    std::fseek(file, kWrapTarget, SEEK_SET);
+    std::fputs(kWrapBanner, file);
+  } else {
+    std::fseek(file, state.writePosition, SEEK_SET);
+  }
+  std::fwrite(line.data(), 1, line.size(), file);
+  state.writePosition = std::ftell(file);
+  std::fflush(file);
+  std::fclose(file);
+}
+
 }  // namespace
 
 void SetLogFolder(const TString& folder) {
@@ -71,25 +98,18 @@ TString GetLogPath() {
 TString GetFallbackLogPath() { return TString((sys::CacheFolder() + "/ostrivance.log").c_str()); }
 
 void LogPrintf(const char* format, ...) {
-  char text[kTextLimit];
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(text, sizeof text, format, arguments);
+  const std::string text = FormatText(format, arguments);
   va_end(arguments);
-  std::string line = TimeStamp() + ": " + text + "\n";
+  WriteLogLine(text.c_str());
+}
 
-  LogState& state = State();
-  std::lock_guard lock(state.mutex);
-  FILE* file = OpenLogFile(state.path);
-  if (!file) return;
-  if (state.writePosition > kWrapThreshold) {
-    std::fseek(file, kWrapTarget, SEEK_SET);
-    std::fputs(kWrapBanner, file);
-  } else {
-    std::fseek(file, state.writePosition, SEEK_SET);
-  }
-  std::fwrite(line.data(), 1, line.size(), file);
-  state.writePosition = std::ftell(file);
-  std::fflush(file);
-  std::fclose(file);
+void LogAndPrintError(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const std::string text = FormatText(format, arguments);
+  va_end(arguments);
+  WriteLogLine(text.c_str());
+  std::fprintf(stderr, "%s\n", text.c_str());
 }

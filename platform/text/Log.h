@@ -14,3 +14,7 @@ TString GetLogPath();
 // Where lines go while no log folder is set or its file cannot be opened.
 TString GetFallbackLogPath();
 void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same line in the log and, as a line of its own, on standard error:
+// for a failure that ends the program, which whoever started it must hear
+// of even when nothing shows on the screen.
+void LogAndPrintError(const char* format, ...) __attribute__((format(printf, 1, 2)));

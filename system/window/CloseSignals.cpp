@@ -18,11 +18,14 @@ CloseSignals::CloseSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &mPreviousInterrupt);
   sigaction(SIGTERM, &action, &mPreviousTerminate);
+  sigaction(SIGHUP, nullptr, &mPreviousHangUp);
+  if (mPreviousHangUp.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
 }
 
 CloseSignals::~CloseSignals() {
   sigaction(SIGINT, &mPreviousInterrupt, nullptr);
   sigaction(SIGTERM, &mPreviousTerminate, nullptr);
+  sigaction(SIGHUP, &mPreviousHangUp, nullptr);
 }
 
 bool CloseSignals::TakeRequest() { return gCloseRequested.exchange(false); }

@@ -4,10 +4,11 @@
 
 namespace sys {
 
-// While an object of this class lives, SIGINT and SIGTERM do not end the
-// process: they are noted, and the window layer turns them into a close
-// request, so Ctrl-C in a terminal closes the game the way its close box does
-// and the game still saves.
+// While an object of this class lives, SIGINT, SIGTERM and SIGHUP do not end
+// the process: they are noted, and the window layer turns them into a close
+// request, so Ctrl-C in a terminal, a kill, or the terminal closing closes
+// the game the way its close box does and the game still saves. A hang-up
+// that was ignored when the game started (it runs under nohup) stays ignored.
 class CloseSignals {
  public:
   CloseSignals();
@@ -21,6 +22,7 @@ class CloseSignals {
  private:
   struct sigaction mPreviousInterrupt {};
   struct sigaction mPreviousTerminate {};
+  struct sigaction mPreviousHangUp {};
 };
 
 }  // namespace sys

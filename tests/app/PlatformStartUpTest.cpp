@@ -319,7 +319,9 @@ TEST(PlatformStartUp, AMissingHostWindowEndsTheProgramBeforeAnyWindow) {
 
 // A handle that no host of this process holds names a window of the X
 // display; where SDL draws elsewhere (its dummy driver here) there is none,
-// and the start says so, with the reason, before it ends.
+// and the start says so, with the reason, before it ends: on standard error
+// and in the log (the file of an earlier platform's folder, or the one used
+// before any is set).
 TEST(PlatformStartUp, AHostWindowAskedForWhereTheDisplayIsNotX11EndsSayingWhy) {
   ScopedVariable driver("SDL_VIDEODRIVER", "dummy");
   struct Case {
@@ -330,16 +332,24 @@ TEST(PlatformStartUp, AHostWindowAskedForWhereTheDisplayIsNotX11EndsSayingWhy) {
       {"-wnd=0", "\"-wnd=\" names no window to run in (handle 0x0); the game ends"},
   };
   for (const Case& c : cases) {
+    std::error_code ignored;
+    for (const TString& log : {GetLogPath(), GetFallbackLogPath()}) std::filesystem::remove(log.CStr(), ignored);
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunPlatform(c.line, [](TAppPlatform&, FakeNativeWindow&) {}), -1) << c.line;
     EXPECT_NE(testing::internal::GetCapturedStderr().find(c.said), std::string::npos) << c.line;
+    const std::string log = ReadWholeFile(GetLogPath().CStr()) + ReadWholeFile(GetFallbackLogPath().CStr());
+    EXPECT_NE(log.find(c.said), std::string::npos) << c.line;
   }
 }
 
 TEST(PlatformStartUp, AMainWindowThatCannotBeMadeEndsTheProgram) {
   SetNativeWindowSource([] { return std::unique_ptr<sys::NativeWindow>(); });
   static int runs = 0;
-  EXPECT_EQ(RunFramework("", [](TAppPlatform*, const char*) { ++runs; }, false), -1);
+  const TGameMain countRuns = [](TAppPlatform*, const char*) {
+    ++runs;
+    return 0;
+  };
+  EXPECT_EQ(RunFramework("", countRuns, false), -1);
   SetNativeWindowSource(nullptr);
   EXPECT_EQ(runs, 0);
 }

@@ -16,7 +16,10 @@ namespace {
 const PlatformBody* gBody = nullptr;
 FakeNativeWindow* gDesktop = nullptr;
 
-void BodyAsGameMain(TAppPlatform* platform, const char*) { (*gBody)(*platform, *gDesktop); }
+int BodyAsGameMain(TAppPlatform* platform, const char*) {
+  (*gBody)(*platform, *gDesktop);
+  return 0;
+}
 
 }  // namespace
 

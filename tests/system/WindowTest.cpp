@@ -380,7 +380,7 @@ TEST_F(WindowTest, TypedTextArrivesAsWindows1252Characters) {
 }
 
 TEST_F(WindowTest, CloseSignalsArriveAsCloseRequests) {
-  for (int signal : {SIGINT, SIGTERM}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     delivered.clear();
     std::raise(signal);
     TakeAll();
@@ -389,13 +389,40 @@ TEST_F(WindowTest, CloseSignalsArriveAsCloseRequests) {
 }
 
 TEST_F(WindowTest, TheSignalHandlersLeaveWithTheWindow) {
-  struct sigaction during {};
-  sigaction(SIGINT, nullptr, &during);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction during {};
+    sigaction(signal, nullptr, &during);
+    EXPECT_NE(during.sa_handler, SIG_DFL) << "signal " << signal;
+  }
+  window.reset();
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction after {};
+    sigaction(signal, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL) << "signal " << signal;
+  }
+}
+
+// Started under nohup, the game keeps running when its terminal closes.
+TEST_F(WindowTest, AHangUpIgnoredAtTheStartStaysIgnored) {
+  window.reset();
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  sigaction(SIGHUP, &ignore, &before);
+  window = std::make_unique<sys::Window>(std::make_unique<FakeNativeWindow>(&clock));
+  window->SetProcedure([this](const Message& message) {
+    delivered.push_back(message);
+    return handles;
+  });
+  delivered.clear();
+  std::raise(SIGHUP);
+  EXPECT_TRUE(Kinds(TakeAll()).empty());
+  EXPECT_TRUE(DeliveredKinds().empty());
   window.reset();
   struct sigaction after {};
-  sigaction(SIGINT, nullptr, &after);
-  EXPECT_NE(during.sa_handler, after.sa_handler);
-  EXPECT_EQ(after.sa_handler, SIG_DFL);
+  sigaction(SIGHUP, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN) << "and so it is left";
 }
 
 TEST_F(WindowTest, TextsCrossToTheDesktopAsUtf8) {

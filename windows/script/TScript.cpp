@@ -182,7 +182,10 @@ std::shared_ptr<TScriptCode> TScript::GetScriptCode(const TString& fileName, con
   return code;
 }
 
+void TScript::NoteFailure() { mLastFailure = LuaText(mState.get(), -1); }
+
 void TScript::AlertTop() {
+  NoteFailure();
   lua_State* L = mState.get();
   PushGlobal(L, "_ALERT");
   lua_insert(L, -2);
@@ -226,6 +229,7 @@ void TScript::DoLuaString(const char* text, int length) {
 }
 
 void TScript::ReportStringFailure(const char* text, const char* stage) {
+  NoteFailure();
   lua_State* L = mState.get();
   const TString message = TString::Format("Lua Error: %s\n\twhen %s", LuaText(L, -1), stage);
   LogPrintf("DoLuaString %s %s", message.CStr(), text);
@@ -266,6 +270,7 @@ int TScript::CallWithAlert(int argumentCount, int resultCount) {
 int TScript::CallAndStart(int argumentCount, int resultCount) {
   const int status = CallWithAlert(argumentCount, resultCount);
   if (status != 0) {
+    NoteFailure();
     if (resultCount >= 2) {
       LogPrintf("TScript::RunFunction failure. Too many return results? (%d, FAILURE CODE %d)", resultCount,
                 status);
@@ -314,7 +319,10 @@ void TScript::StartCoroutine() {
   const int below = lua_gettop(L) - 1;
   if (GetTimeSinceDue() == kTaskStopped) Start(0, false, true, false);
   const int status = lua_resume(L, 0);
-  if (status != 0) LogPrintf("lua_resume error: %s", LuaText(L, -1));
+  if (status != 0) {
+    NoteFailure();
+    LogPrintf("lua_resume error: %s", LuaText(L, -1));
+  }
   if (status == 0 && IsSuspended()) {
     ++mFrameEpoch;
     lua_settop(L, 0);  // the yielded values
@@ -336,7 +344,10 @@ int TScript::Resume(int argumentCount) {
   OnResume();
   ++mFrameEpoch;
   const int status = lua_resume(L, argumentCount);
-  if (status != 0) LogPrintf("lua_resume ERROR: %s", LuaText(L, -1));
+  if (status != 0) {
+    NoteFailure();
+    LogPrintf("lua_resume ERROR: %s", LuaText(L, -1));
+  }
   // What is left is the next yield's values, or, at the base level, what
   // the ended coroutine and its starters left behind.
   lua_settop(L, 0);

@@ -64,6 +64,9 @@ class TScript : public TAnimTask {
   int Resume(int argumentCount);
   // Whether a coroutine on the host's state waits in a yield.
   bool IsSuspended() const;
+  // The message of the latest failure of a file, text, call or coroutine run
+  // here (the file that failed is named in it); "" while nothing failed.
+  const TString& GetLastFailure() const { return mLastFailure; }
 
   // Named values, looked up with FindValue and the style fallback; the stack
   // is left as it was. A value of the wrong kind reads as missing.
@@ -139,11 +142,14 @@ class TScript : public TAnimTask {
   void PushClosureMaker();
   void StartCoroutine();
   void AlertTop();
+  // Keeps the error object on the stack top as the latest failure.
+  void NoteFailure();
   void ReportStringFailure(const char* text, const char* stage);
   bool LookUpChain(int nameIndex, bool followParents);
 
   LuaStatePtr mState;
   std::vector<std::unique_ptr<TLuaObjectWrapper>> mPendingRelease;
+  TString mLastFailure;
   // Moves on whenever a resume takes the state into another frame.
   uint32_t mFrameEpoch = 0;
   // What the tasks of MakeTask step; null once the host is gone.

@@ -25,6 +25,7 @@
 #include "game/gui/screens/TZenMenuWindow.h"
 #include "game/gui/sound/TSoundFactory.h"
 #include "media/texture/TTexture.h"
+#include "platform/file/FileIndex.h"
 #include "platform/text/Log.h"
 #include "system/window/Window.h"
 #include "windows/core/TWindowManager.h"
@@ -36,6 +37,9 @@ constexpr int32_t kDisplayWidth = 800;
 constexpr int32_t kDisplayHeight = 600;
 constexpr int32_t kPointSampling = 0;
 constexpr int32_t kCursorHotSpot = 1;
+constexpr char kMainScript[] = "scripts/mainloop.lua";
+constexpr int kExitStarted = 0;
+constexpr int kExitNoFirstScreen = 1;
 
 struct TGameWindowType {
   const char* name;
@@ -88,9 +92,30 @@ void SeedTheDeals(const TAppPlatform& platform) {
   std::srand(seed);
 }
 
+// The main script builds the first screen, as a rule through the function it
+// returns, which runs the screens as the script host's coroutine and waits
+// while each one shows. A main script that is missing or fails, or screens
+// that failed before the first one showed (a screen script missing or
+// broken), would leave a black window for ever: false, saying which file
+// failed and why on standard error and in the log.
+bool OpenFirstScreen(TWindowScript& script) {
+  if (!FileExists(kMainScript)) {
+    LogAndPrintError("Cannot start: \"%s\" is missing", kMainScript);
+    return false;
+  }
+  if (!script.RunScript(kMainScript)) {
+    LogAndPrintError("Cannot start: \"%s\" failed: %s", kMainScript, script.GetLastFailure().CStr());
+    return false;
+  }
+  if (script.IsSuspended() || script.GetLastFailure().IsEmpty()) return true;
+  LogAndPrintError("Cannot start: the first screen failed: %s", script.GetLastFailure().CStr());
+  return false;
+}
+
 // Application object, display, window kinds, the first screen, sound and
-// cursor, in the order each needs the one before.
-TGameApp& StartGame(TAppPlatform& platform, const TString& commandLine) {
+// cursor, in the order each needs the one before. False when the first
+// screen cannot be shown.
+bool StartGame(TAppPlatform& platform, const TString& commandLine) {
   SeedTheDeals(platform);
   platform.SetWindowTitle("quorvane");
   TGameApp& app = TGameApp::Instance();
@@ -99,12 +124,12 @@ TGameApp& StartGame(TAppPlatform& platform, const TString& commandLine) {
   TWindowManager& manager = *platform.GetWindowManager();
   manager.SetOption(false);
   RegisterGameWindowTypes(manager);
-  manager.GetScript()->RunScript("scripts/mainloop.lua");
+  if (!OpenFirstScreen(*manager.GetScript())) return false;
   app.SetSoundFactory(&GUI::TSoundFactory::Instance());
   app.LoadSoundOptions();
   platform.SetTextureFilter(kPointSampling);
   platform.SetCursor(TTexture::GetSimple("cursor/cursor?colorkeyed"), kCursorHotSpot, kCursorHotSpot);
-  return app;
+  return true;
 }
 
 // Every event but quit is counted by the metrics first and then goes to the
@@ -143,10 +168,12 @@ void ShutDownGame(TGameApp& app, TWindowManager& manager) {
 
 }  // namespace
 
-void GameMain(TAppPlatform* platform, const char* commandLine) {
+int GameMain(TAppPlatform* platform, const char* commandLine) {
   TString commandLineCopy = commandLine;
-  TGameApp& app = StartGame(*platform, commandLineCopy);
+  const bool started = StartGame(*platform, commandLineCopy);
+  TGameApp& app = TGameApp::Instance();
   TWindowManager& manager = *platform->GetWindowManager();
-  RunMainLoop(*platform, app, manager);
+  if (started) RunMainLoop(*platform, app, manager);
   ShutDownGame(app, manager);
+  return started ? kExitStarted : kExitNoFirstScreen;
 }

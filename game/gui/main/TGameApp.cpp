@@ -98,9 +98,7 @@ void TGameApp::Init(const TString& commandLine) {
   mPrefs = std::make_unique<TPrefs>(true);
   TPlatform* platform = TPlatform::Instance();
   mHiscores = std::make_unique<TVqHiscores>("quorvane", platform ? platform->GetVersionString() : TString(""), 0);
-  if (GetCurrentUser() != -1) DeleteUser(GetCurrentUser());
-  AddUser("Web");
-  SetCurrentUser(GetCurrentUser());
+  ReplaceTheLastPlayer();
   mCountMode = true;
   SetGameMode(false, true);
   mLevelHiscores.clear();
@@ -109,8 +107,23 @@ void TGameApp::Init(const TString& commandLine) {
 }
 
 void TGameApp::Shutdown() {
+  if (mLevelStatusTable) mLevelStatusTable->CommitPendingResult();
   if (mPrefs) mPrefs->Save();
   mMetrics.reset();
+}
+
+// Every start plays as a fresh "Web" in place of the player of the last
+// start. A start ended by a kill before its next save left its fresh player
+// on disk without making it current ("curuser" still -1): nobody can reach
+// such a player any more, so it goes as well.
+void TGameApp::ReplaceTheLastPlayer() {
+  if (GetCurrentUser() != -1) {
+    DeleteUser(GetCurrentUser());
+  } else {
+    while (GetNumUsers() > 0) mPrefs->RemoveUser(GetNumUsers() - 1);
+  }
+  AddUser("Web");
+  SetCurrentUser(GetCurrentUser());
 }
 
 GamePlay::TGameRecords TGameApp::GetGameRecords() {

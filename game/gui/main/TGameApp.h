@@ -42,9 +42,11 @@ class TGameApp final : public GamePlay::IPlayMode, public GamePlay::ILevelStatus
   // count mode, the web Journey mode, a fresh level status table and
   // metrics recorder.
   void Init(const TString& commandLine);
-  // Ends the run: the preferences are saved and the metrics recorder goes,
-  // its records appended to "user:metrics.txt" and its totals stored. It
-  // goes before the windows, so they ask for it at each report.
+  // Ends the run: a level result not yet committed (the level was won just
+  // before the game was closed, its score table not yet shown) is committed,
+  // the preferences are saved and the metrics recorder goes, its records
+  // appended to "user:metrics.txt" and its totals stored. It goes before the
+  // windows, so they ask for it at each report.
   void Shutdown();
 
   // Null outside Init .. Shutdown.
@@ -161,6 +163,7 @@ class TGameApp final : public GamePlay::IPlayMode, public GamePlay::ILevelStatus
  private:
   TGameApp();
 
+  void ReplaceTheLastPlayer();
   int32_t GetUserInt(const char* name, int32_t defaultValue) const;
   void SetUserInt(const char* name, int32_t value);
 

@@ -23,6 +23,18 @@ size_t DigitIndex(const GamePlay::TLevelKey& key) {
 // The current player's section; -1 when the preferences have no player.
 int32_t CurrentPlayer(TGameApp& app) { return app.GetPrefs() ? app.GetCurrentUser() : -1; }
 
+// The world or level of the furthest Journey level, from 1 to the highest
+// there is. A stored value out of that range (a negative one would otherwise
+// stand past every level and hold the record back for good) reads as 1, the
+// entry's default.
+uint32_t FurthestLevelPart(TPrefs& prefs, const char* entry, uint32_t highest) {
+  constexpr int32_t kDefault = 1;
+  const int32_t stored = prefs.GetInt(entry, kDefault, TPrefs::kGlobalSection);
+  if (stored >= kDefault && static_cast<uint32_t>(stored) <= highest) return static_cast<uint32_t>(stored);
+  LogPrintf("Level status: \"%s\" holds %d, out of 1 to %u; read as %d", entry, stored, highest, kDefault);
+  return kDefault;
+}
+
 }  // namespace
 
 TLevelStatusTable::TLevelStatusTable(const GamePlay::TMedalTargets* medalTargets, TVqHiscores* hiscores)
@@ -129,8 +141,8 @@ void TLevelStatusTable::CommitZenLevel(uint32_t level) {
 void TLevelStatusTable::CommitFurthestLevel(const GamePlay::TLevelKey& key) {
   TPrefs* prefs = TGameApp::Instance().GetPrefs();
   if (!prefs || !GamePlay::IsJourneyLevel(key)) return;
-  GamePlay::TLevelKey furthest{static_cast<uint32_t>(prefs->GetInt("LatestJourneyWorldId", 1, TPrefs::kGlobalSection)),
-                               static_cast<uint32_t>(prefs->GetInt("LatestJourneyLevelId", 1, TPrefs::kGlobalSection))};
+  const GamePlay::TLevelKey furthest{FurthestLevelPart(*prefs, "LatestJourneyWorldId", GamePlay::kJourneyWorlds),
+                                     FurthestLevelPart(*prefs, "LatestJourneyLevelId", GamePlay::kLevelsPerWorld)};
   if (key <= furthest) return;
   prefs->SetInt("LatestJourneyWorldId", static_cast<int32_t>(key.world), TPrefs::kGlobalSection, false);
   prefs->SetInt("LatestJourneyLevelId", static_cast<int32_t>(key.level), TPrefs::kGlobalSection, false);

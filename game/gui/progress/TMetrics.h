@@ -34,6 +34,9 @@ class TMetrics final : public IMetricsRecorder, public IScoringObserver {
     kLocksBroken,
     kGearsAndBlockersShown,
     kGearsBroken,
+    // The blocked pieces raise a count of broken blockers; the level record
+    // has no field of its own for it, and the first of its two counters that
+    // nothing else raises, beside those of locks and gears broken, holds it.
     kBlockersBroken,
     kUnusedCount,  // written as it stands: nothing raises it
     kLevelCountCount

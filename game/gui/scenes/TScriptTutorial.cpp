@@ -27,6 +27,11 @@ TScriptTutorial::TScriptTutorial(const TString& scriptName, GamePlay::ITowerView
 
 TScriptTutorial::~TScriptTutorial() = default;
 
+void TScriptTutorial::RequestNextStep() {
+  mNextStep = 1;
+  mRequestedDuring = mRunner ? mRunner->GetStartedCount() : 0;
+}
+
 void TScriptTutorial::Start() {
   if (mRunner) mRunner->Dispatch("Start");
 }
@@ -56,7 +61,7 @@ void TScriptTutorial::Update() {
     mTowerControl->Update();
     if (IsTowerLocked() || HasVanishingPiece()) return;
     mNextStep = 0;
-    mRunner->Dispatch("Next");
+    if (mRequestedDuring == mRunner->GetStartedCount()) mRunner->Dispatch("Next");
     return;
   }
   // With one event left and nothing shown the tutorial has reached its end

@@ -19,7 +19,10 @@ namespace GUI {
 // The scripted tutorial of a level, between the play window and the rules:
 // the rules (and the message view's continue button) ask for the next step,
 // and each frame the step is taken once the tower is at rest, that is no
-// input lock is held and no piece is vanishing.
+// input lock is held and no piece is vanishing. A step is passed only by
+// what was done while it was current: a request made during an earlier
+// event (the tower went on by itself after it was done, and the rest came
+// late) passes nothing.
 class TScriptTutorial final : public GamePlay::IScriptTutorialView {
  public:
   // "tutorials/tutorialWWLL.lua" for a tutorial level; empty for any other.
@@ -33,7 +36,7 @@ class TScriptTutorial final : public GamePlay::IScriptTutorialView {
   TScriptTutorial(const TScriptTutorial&) = delete;
   TScriptTutorial& operator=(const TScriptTutorial&) = delete;
 
-  void RequestNextStep() override { mNextStep = 1; }
+  void RequestNextStep() override;
   // Once, after the level is set up.
   void Start();
   // Every frame.
@@ -48,6 +51,8 @@ class TScriptTutorial final : public GamePlay::IScriptTutorialView {
   bool HasVanishingPiece() const;
 
   uint8_t mNextStep = 0;
+  // The runner's count of started events when the step was asked for.
+  uint32_t mRequestedDuring = 0;
   std::shared_ptr<ScriptTutorial::TTutorial> mRunner;
   GamePlay::ITowerControl* mTowerControl;
   GamePlay::ITutorialMsgView* mMessageView;

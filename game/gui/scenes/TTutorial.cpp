@@ -46,6 +46,7 @@ void TTutorial::EndCurrent() { mCurrent->End(); }
 
 void TTutorial::Advance() {
   TTutorialEventPtr next = mQueue.front();
+  ++mStartedCount;
   next->Start();
   mCurrent = std::move(next);
   mQueue.pop_front();

@@ -50,6 +50,9 @@ class TTutorial {
   size_t GetQueuedCount() const { return mQueue.size(); }
   // Null before the first event.
   const TTutorialEvent* GetCurrentEvent() const { return mCurrent.get(); }
+  // How many events have started; it moves on before an event's attributes
+  // start, so that what they ask for counts as asked during that event.
+  uint32_t GetStartedCount() const { return mStartedCount; }
 
  private:
   void EndCurrent();
@@ -59,6 +62,7 @@ class TTutorial {
   std::deque<TTutorialEventPtr> mQueue;
   TTutorialEventPtr mCurrent;
   std::unique_ptr<GamePlay::IClockProxy> mDelayClock;
+  uint32_t mStartedCount = 0;
 };
 
 }  // namespace GUI::ScriptTutorial

@@ -227,25 +227,11 @@ void PlayTheFirstJourneyLevel(GameDriver& driver) {
   WriteWholeFile(kFirstLevelBestFile, std::to_string(total));
 }
 
-// A level chosen on the map, its start screen's pages clicked through and
-// its pre-game dialog closed.
-TArcadeWindow* StartLevelFromTheMap(GameDriver& driver, int32_t level) {
-  driver.Click("level" + std::to_string(level));
-  driver.AdvanceTime(kStartUpDelivery);
-  ClickThroughStartScreen(driver, kStartUpDelivery);
-  auto* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
-  if (window && driver.FindWindow("pregameContinueButton")) {
-    driver.Click("pregameContinueButton");
-    driver.AdvanceTime(kStartUpDelivery);
-  }
-  return window;
-}
-
 // A Journey level of world 1 after the first, won by the bot, its tables
 // counted and left for the map.
 void WinWorldOneLevel(GameDriver& driver, int32_t level) {
   const std::string name = "1-" + std::to_string(level);
-  TArcadeWindow* window = StartLevelFromTheMap(driver, level);
+  TArcadeWindow* window = StartLevelFromTheMap(driver, level, kStartUpDelivery);
   if (!driver.Check(window && window->GetTowerControl(), "level " + name + " is played")) return;
   driver.SetFrameSpacing(kJourneyFrameSpacing);
   const TLevelBotRun played = PlayLevelWithBot(driver, kMostLevelPlay);
@@ -278,7 +264,7 @@ void PlayOnToTheFirstTutorial(GameDriver& driver) {
     driver.Pass();
   }
   driver.Check(TextOf(driver.FindWindow("worldName")) == "World 2", "the map shows world 2");
-  TArcadeWindow* window = StartLevelFromTheMap(driver, 1);
+  TArcadeWindow* window = StartLevelFromTheMap(driver, 1, kStartUpDelivery);
   if (!driver.Check(window && window->GetTutorialMsgView(), "level 2-1 plays its tutorial")) return;
   driver.Check(!TGameApp::Instance().IsTutorialMode(), "from the map, not in tutorial mode");
   PlayTheTurningTutorial(driver, *window);
@@ -296,7 +282,7 @@ bool PlaysZenLevelOne(TArcadeWindow* window) {
 // Zen from the title menu plays the first Zen level at once; left from its
 // pause dialog, it leads to the Zen menu. Chosen there, the level is played
 // by the bot to the end the seed gives, a win, whose table leads back to
-// the menu; the menu leads to the map and the map to the title menu.
+// the menu; the menu leads back to the title menu.
 // Returns the level's total (-1 when it was not played).
 int32_t PlayAZenLevel(GameDriver& driver) {
   driver.Click("zenButton");
@@ -328,9 +314,7 @@ int32_t PlayAZenLevel(GameDriver& driver) {
   driver.Check(driver.WaitForWindow("zenMenuBack") != nullptr, "the won level leads back to the Zen menu");
   driver.Check(driver.FindWindow("zen2") != nullptr, "where Zen level 2 is open");
   driver.Click("zenMenuBack");
-  driver.Check(driver.WaitForWindow("worldName") != nullptr, "the Zen menu leads to the map");
-  driver.Click("backButton");
-  driver.Check(driver.WaitForWindow("welcome") != nullptr, "the map leads back to the menu");
+  driver.Check(driver.WaitForWindow("welcome") != nullptr, "the Zen menu leads back to the title menu");
   return total;
 }
 

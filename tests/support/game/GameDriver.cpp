@@ -88,10 +88,11 @@ std::unique_ptr<sys::NativeWindow> GameDriver::MakeDesktop() {
   return std::make_unique<OnScreenDesktop>(std::move(desktop), std::move(shown));
 }
 
-void GameDriver::DrivenGameMain(TAppPlatform* platform, const char* commandLine) {
+int GameDriver::DrivenGameMain(TAppPlatform* platform, const char* commandLine) {
   gDriver->StartScript(*platform);
-  GameMain(platform, commandLine);
+  const int exitCode = GameMain(platform, commandLine);
   gDriver->EndGame();
+  return exitCode;
 }
 
 void GameDriver::StartScript(TAppPlatform& platform) {

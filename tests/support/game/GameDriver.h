@@ -113,7 +113,7 @@ class GameDriver {
  private:
   enum class Turn { Game, Script };
 
-  static void DrivenGameMain(TAppPlatform* platform, const char* commandLine);
+  static int DrivenGameMain(TAppPlatform* platform, const char* commandLine);
   void StartScript(TAppPlatform& platform);
   void RunScript();
   void BindGameFunctions();

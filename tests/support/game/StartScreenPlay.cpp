@@ -1,5 +1,8 @@
 #include "tests/support/game/StartScreenPlay.h"
 
+#include <string>
+
+#include "game/gui/play/TArcadeWindow.h"
 #include "tests/support/game/GameDriver.h"
 
 namespace {
@@ -14,4 +17,16 @@ void ClickThroughStartScreen(GameDriver& driver, uint32_t settle) {
     driver.Click(driver.FindWindow("nextButton") ? "nextButton" : "startScreen");
     driver.AdvanceTime(settle);
   }
+}
+
+GUI::TArcadeWindow* StartLevelFromTheMap(GameDriver& driver, int32_t level, uint32_t settle) {
+  driver.Click("level" + std::to_string(level));
+  driver.AdvanceTime(settle);
+  ClickThroughStartScreen(driver, settle);
+  auto* window = GUI::TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+  if (window && driver.FindWindow("pregameContinueButton")) {
+    driver.Click("pregameContinueButton");
+    driver.AdvanceTime(settle);
+  }
+  return window;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "system/window/Message.h"
 #include "system/window/VirtualKeys.h"
 #include "tests/game/gui/effects/ProbeGraphic.h"
+#include "tests/game/gui/main/CopiedDataFolder.h"
 #include "tests/game/gui/main/ScenarioChecks.h"
 #include "tests/support/FakeNativeWindow.h"
 #include "tests/support/game/BuiltGameStart.h"
@@ -215,6 +218,49 @@ TEST_F(GameMainTest, ShutDownFreesADialogStillOpenBeforeTheRecords) {
   });
   EXPECT_EQ(run.failures, "");
   EXPECT_EQ(run.exitCode, 0);
+}
+
+// A damaged install: the main script or the title menu's missing or broken.
+// Nothing would ever show; the game says which file failed and why, on
+// standard error and in its log, and ends with a failure.
+TEST(GameMainFailure, AFirstScreenThatCannotBeShownEndsTheGameSayingWhy) {
+  const std::string broken = "MakeDialog{ this is no script (\n";
+  struct Case {
+    const char* what;
+    std::function<void(CopiedDataFolder&)> damage;
+    std::string said;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a missing main script", [](CopiedDataFolder& data) { std::filesystem::remove(data.Assets() / "scripts/mainloop.lua"); },
+       "Cannot start: \"scripts/mainloop.lua\" is missing", "mainloop.lua"},
+      {"a broken main script", [&](CopiedDataFolder& data) { data.Write("scripts/mainloop.lua", broken); },
+       "Cannot start: \"scripts/mainloop.lua\" failed: ", "mainloop.lua:1:"},
+      {"a missing title menu", [](CopiedDataFolder& data) { std::filesystem::remove(data.Assets() / "scripts/titlemenu.lua"); },
+       "Cannot start: the first screen failed: ", "titlemenu.lua: no such file"},
+      {"a broken title menu", [&](CopiedDataFolder& data) { data.Write("scripts/titlemenu.lua", broken); },
+       "Cannot start: the first screen failed: ", "titlemenu.lua:1:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CopiedDataFolder data;
+    c.damage(data);
+    BuiltGameStart game;
+    game.start.programFolder = data.ProgramFolder();
+    testing::internal::CaptureStderr();
+    GameRun run = PlayGame(game.start, [&c](GameDriver& driver) {
+      driver.Check(driver.HasEnded(), "the game ends at once");
+      const std::string log = driver.LogText();
+      const size_t said = log.find(c.said);
+      driver.Check(said != std::string::npos && log.find(c.named, said) != std::string::npos,
+                   "the log says why:\n" + log);
+    });
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.failures, "");
+    EXPECT_EQ(run.exitCode, 1);
+    const size_t said = terminal.find(c.said);
+    EXPECT_TRUE(said != std::string::npos && terminal.find(c.named, said) != std::string::npos) << terminal;
+  }
 }
 
 }  // namespace

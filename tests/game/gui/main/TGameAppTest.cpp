@@ -202,6 +202,29 @@ TEST_F(GameAppTest, OnlyTheCurrentPlayerIsReplacedAtStart) {
   EXPECT_EQ(app.GetCurrentUser(), 1);
 }
 
+// A start ended by a kill saved its fresh player before it became current:
+// the next start finds "curuser" at -1 beside it, and still plays as the
+// one fresh "Web".
+TEST_F(GameAppTest, APlayerLeftByAKilledStartGoesAtTheNextStart) {
+  TPrefs onDisk(false);
+  ASSERT_EQ(onDisk.GetInt("curuser", -1, TPrefs::kGlobalSection), -1) << "what the start left unsaved";
+  ASSERT_EQ(onDisk.GetUserCount(), 1);
+  app.Init("");  // the start after the kill
+  EXPECT_EQ(app.GetNumUsers(), 1);
+  EXPECT_EQ(app.GetCurrentUser(), 0);
+  EXPECT_STREQ(app.GetCurrentUserName().CStr(), "Web");
+}
+
+// A level won just before the game was closed has not reached its score
+// table, which commits its result: the shut-down does.
+TEST_F(GameAppTest, AResultNotYetCommittedIsCommittedAtShutdown) {
+  app.RecordLevelResult(900, 1500, {1, 3});
+  Restart();
+  EXPECT_EQ(app.GetLevelHiscore({1, 3}), 900);
+  EXPECT_EQ(app.GetPrefs()->GetInt("LatestJourneyWorldId", 0, TPrefs::kGlobalSection), 1);
+  EXPECT_EQ(app.GetPrefs()->GetInt("LatestJourneyLevelId", 0, TPrefs::kGlobalSection), 3);
+}
+
 // DeleteUser's index comes from scripts: what it removes and who is current.
 TEST_F(GameAppTest, DeletingAPlayerMakesTheOneBeforeCurrent) {
   struct Case {

@@ -35,6 +35,10 @@ constexpr int kTutorialFadeUpdates = 50;
 // Past the pause after a won level.
 constexpr int kTutorialLevelEndUpdates = 250;
 constexpr int kTutorialMoveAttempts = 20;
+// Half a minute of game time.
+constexpr int kTutorialWaitUpdates = 3000;
+// Between the two clicks of a double click, as a hand makes them.
+constexpr int kDoubleClickGapUpdates = 15;
 
 class OurTutorialPlayTest : public testing::Test {
  protected:
@@ -128,8 +132,17 @@ class OurTutorialPlayTest : public testing::Test {
     for (int click = 0; click < 2; ++click) {
       window->OnMouseDown(x, y);
       window->OnMouseUp(x, y);
+      Play(kDoubleClickGapUpdates);
+    }
+  }
+  // Plays until the tutorial's own bomb has gone off and its arrow points at
+  // the other one; false when it never does.
+  bool WaitForTheArrowAtTheOtherBomb() {
+    for (int update = 0; update < kTutorialStartUpUpdates; ++update) {
+      if (BombCells().size() == 1 && window->GetTowerView()->GetHover() == GamePlay::TCell{-1, -1}) return true;
       Play(1);
     }
+    return false;
   }
 
   PlayWindowRig rig;
@@ -173,9 +186,12 @@ TEST_F(OurTutorialPlayTest, TheBombsTutorialSetsOffOneBombAndWaitsForThePlayerTo
   EXPECT_EQ(window->GetTowerView()->GetHover(), (GamePlay::TCell{-1, -1})) << "the arrow points at the first bomb";
 
   PressContinue();
-  Play(kTutorialFadeUpdates * 4);
+  Play(kTutorialFadeUpdates * 2);
   ASSERT_EQ(BombCells().size(), 1u) << "the tutorial set off the first bomb";
-  EXPECT_TRUE(Messages().IsShowing()) << "and asks for the other one";
+  DoubleClick(BombCells().front());
+  EXPECT_EQ(BombCells().size(), 1u) << "the other one waits until the player is asked for it";
+  ASSERT_TRUE(WaitForTheArrowAtTheOtherBomb());
+  EXPECT_TRUE(Messages().IsShowing()) << "the tutorial asks for the other one";
   EXPECT_FALSE(Messages().IsWaitingForClick());
 
   DoubleClick(BombCells().front());
@@ -184,6 +200,28 @@ TEST_F(OurTutorialPlayTest, TheBombsTutorialSetsOffOneBombAndWaitsForThePlayerTo
   EXPECT_TRUE(BombCells().empty());
   EXPECT_EQ(LeaveThroughTheEndingDialog(), "scripts/backtometamapfromtutorial.lua");
   EXPECT_TRUE(TGameApp::Instance().IsTutorialSeen(key));
+}
+
+// The step that asks for the player's bomb is passed by that bomb alone:
+// not by the tower going on by itself after the tutorial's own bomb, nor by
+// a turn that lines up three pieces.
+TEST_F(OurTutorialPlayTest, TheBombsTutorialAsksForTheBombAndNothingElsePassesIt) {
+  ASSERT_TRUE(OpenUnseenTutorial({3, 1}));
+  PressContinue();
+  ASSERT_TRUE(WaitForTheArrowAtTheOtherBomb());
+  Play(kTutorialWaitUpdates);
+  EXPECT_FALSE(Messages().IsWaitingForClick()) << "the ending dialog shows with no bomb set off";
+  for (int attempt = 0; attempt < kTutorialMoveAttempts; ++attempt) {
+    const auto [ring, slots] = FindMatchingTurn();
+    DragRing(ring, slots);
+    Play(kTutorialFadeUpdates * 2);
+  }
+  EXPECT_FALSE(Messages().IsWaitingForClick()) << "the ending dialog shows after a turn";
+  ASSERT_EQ(BombCells().size(), 1u);
+  EXPECT_TRUE(Messages().IsShowing()) << "the tutorial still asks for the other bomb";
+  DoubleClick(BombCells().front());
+  for (int update = 0; update < kTutorialStartUpUpdates && !Messages().IsWaitingForClick(); ++update) Play(1);
+  EXPECT_TRUE(Messages().IsWaitingForClick()) << "the ending dialog after the player's bomb";
 }
 
 }  // namespace

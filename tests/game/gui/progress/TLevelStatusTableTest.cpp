@@ -170,6 +170,29 @@ TEST_F(LevelStatusTableTest, CommitStoresTheResultOfTheMode) {
   }
 }
 
+// A stored furthest level out of the Journey reads as the first level, so
+// that the next level won further on takes its place.
+TEST_F(LevelStatusTableTest, AFurthestLevelStoredOutOfRangeReadsAsTheFirst) {
+  struct Case {
+    int32_t storedWorld;
+    int32_t storedLevel;
+    TLevelKey won;
+  };
+  const Case cases[] = {
+      {-1, 2, {2, 1}}, {-2147483647 - 1, 1, {1, 2}}, {11, 1, {2, 1}}, {2147483647, 5, {3, 1}},
+      {1, 6, {1, 2}},  {1, -4, {1, 2}},              {0, 1, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.storedWorld) + "-" + std::to_string(c.storedLevel));
+    Prefs().SetInt("LatestJourneyWorldId", c.storedWorld, -1, false);
+    Prefs().SetInt("LatestJourneyLevelId", c.storedLevel, -1, false);
+    table->RecordLevelResult(100, 100, c.won);
+    table->CommitPendingResult();
+    EXPECT_EQ(GlobalInt("LatestJourneyWorldId"), static_cast<int32_t>(c.won.world));
+    EXPECT_EQ(GlobalInt("LatestJourneyLevelId"), static_cast<int32_t>(c.won.level));
+  }
+}
+
 TEST_F(LevelStatusTableTest, JourneyStoresTheDigitsAndZenStoresNone) {
   StoreDigits(DigitsWith({{0, '3'}, {1, '1'}}));
   Prefs().SetInt("AdvTotalScore", 1200, Player(), false);

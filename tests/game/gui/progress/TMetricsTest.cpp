@@ -269,6 +269,29 @@ TEST_F(MetricsTest, ShutDownAppendsTheSessionAfterAnEarlierSessionsLines) {
             "\"SessionData\", 24.12.2026, 09:05:03, 1.2.3.4, 5000, 4000, 0, 0, 0\n");
 }
 
+// A last line cut short (a session ended while it wrote, or the file was
+// edited) keeps its own line; the session's records start on lines of theirs.
+TEST_F(MetricsTest, ShutDownStartsTheSessionOnALineOfItsOwn) {
+  struct Case {
+    const char* earlier;
+    const char* before;  // what stands before the session's record
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"\"SessionData\", 01.01.2026, 10:00:00, 0.9, 1, 0, 0, 0, 0\n",
+       "\"SessionData\", 01.01.2026, 10:00:00, 0.9, 1, 0, 0, 0, 0\n"},
+      {"\"SessionData\", 01.01.2026, 10:0", "\"SessionData\", 01.01.2026, 10:0\n"},
+      {"x", "x\n"},
+  };
+  platform.versionString = "1.2.3.4";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.earlier);
+    files.Write("user/metrics.txt", c.earlier);
+    { TMetrics metrics; }
+    EXPECT_EQ(MetricsFile(), std::string(c.before) + "\"SessionData\", 24.12.2026, 09:05:03, 1.2.3.4, 0, 0, 0, 0, 0\n");
+  }
+}
+
 TEST_F(MetricsTest, TheTotalsAreStoredUnsignedAndReadBackByTheNextRecorder) {
   SetGlobal("TotalGamePlayTime", "4294000000");
   SetGlobal("TotalJourneyModeTime", "2147483000");

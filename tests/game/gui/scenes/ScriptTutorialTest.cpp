@@ -300,6 +300,35 @@ TEST_F(ScriptTutorialTest, ARequestedStepWaitsForLocksAndVanishingPieces) {
   EXPECT_EQ(CurrentName(*tutorial), "b");
 }
 
+// A step is passed only by what was done while it was current. Here the
+// tower goes on by itself while the first event lingers (a match of falling
+// pieces asks for a step) and is busy when that event's delay runs out: the
+// request, taken once the tower is at rest, does not pass the next event,
+// which waits for what it asks for.
+TEST_F(ScriptTutorialTest, AStepAskedForDuringAnEarlierEventPassesNoLaterOne) {
+  std::unique_ptr<TScriptTutorial> tutorial =
+      Load("{ __type__ = 'Event', __eventname__ = 'watch', __delay__ = 1500 }, "
+           "{ __type__ = 'Event', __eventname__ = 'yours', Dialog = { { {1, 1}, 'x' } } }, "
+           "{ __type__ = 'Event', __eventname__ = 'done' }, { __type__ = 'Event' }");
+  messages.showing = true;
+  tutorial->Start();
+  tutorial->RequestNextStep();
+  tutorial->Update();
+  clock.Advance(1000);
+  tutorial->RequestNextStep();
+  control.locks.Lock(GamePlay::TInputLock::RingAnimation);
+  clock.Advance(501);
+  tutorial->Update();
+  ASSERT_EQ(CurrentName(*tutorial), "yours") << "the delay ran out";
+  control.locks.Unlock(GamePlay::TInputLock::RingAnimation);
+  tutorial->Update();
+  EXPECT_EQ(CurrentName(*tutorial), "yours");
+  EXPECT_FALSE(tutorial->IsStepRequested()) << "the old request is gone";
+  tutorial->RequestNextStep();
+  tutorial->Update();
+  EXPECT_EQ(CurrentName(*tutorial), "done") << "what the event asks for passes it";
+}
+
 TEST_F(ScriptTutorialTest, StartNowMovesOnAtTheFirstFreeFrame) {
   std::unique_ptr<TScriptTutorial> tutorial =
       Load("{ __type__ = 'Event', __eventname__ = 'StartNow' }, { __type__ = 'Event', __eventname__ = 'b' }, "

@@ -174,12 +174,12 @@ TEST_P(PlayScripts, ZenLevelsLeadBackToTheZenMenuAndTheFifthFinishesZen) {
          "waits\n");
 }
 
-TEST_P(PlayScripts, TheMapLeadsToTheZenMenuAndItsBadgesToTheZenLevels) {
+TEST_P(PlayScripts, TheMapLeadsToTheZenMenuItsBadgesToTheZenLevelsAndItsBackToTheTitleMenu) {
   Expect("zen_menu.lua",
          "zen menu\tZenMenuWindow\tButton\tnone\tButton\tnone\tnone\n"
-         "map\tText\tButton\tBitmap\tBitmap\tButton\tnone\n"
          "play\t0-1\tButton\tButton hidden\tButton\tnone\ttrue\n"
-         "waits\n");
+         "zen menu\tZenMenuWindow\tButton\tnone\tButton\tnone\tnone\n"
+         "left with\tback\n");
 }
 
 TEST_P(PlayScripts, AZenLevelLeftOrLostLeadsBackToTheZenMenu) {

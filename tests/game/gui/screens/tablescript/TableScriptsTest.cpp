@@ -18,6 +18,7 @@
 #include "game/gui/progress/TLevelStatusTable.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/progress/TWorldData.h"
+#include "game/gui/screens/THiscore.h"
 #include "game/rules/scoring/TLevelResult.h"
 #include "platform/TPlatform.h"
 #include "platform/time/TAnimTask.h"
@@ -118,6 +119,7 @@ class TableScripts : public GameScriptCases {
     BindFunction(L, "JourneyCompleted", &ProbeJourneyCompleted);
     BindFunction(L, "WinLevel", &WinLevel);
     BindFunction(L, "OpenTableOf", &OpenTableOf);
+    driver.Manager().AddWindowType("HiscoreWindow", &THiscore::Create);
   }
 };
 
@@ -138,6 +140,14 @@ TEST_P(TableScripts, AClickHurriesTheTableThenShowsTheQuoteAndTheWayOn) {
          "table\tshown\tshown\tshown\tshown\thidden\tshown\t4600\t4600\t2 m 5 s \t1.0\t2\n"
          "table\tshown\tshown\tshown\tshown\tshown\tshown\t4600\t4600\t2 m 5 s \t1.0\t2\n"
          "left with\tnil\n");
+}
+
+TEST_P(TableScripts, HiscoresLeadsToTheHiscoreScreenInTheModeJustPlayed) {
+  Expect("hiscores_table.lua",
+         "hiscores\tshown\tJourney\tnone\tnone\n"
+         "left with\tback\n"
+         "hiscores\tshown\tZen\tnone\tnone\n"
+         "left with\tback\n");
 }
 
 TEST_P(TableScripts, AZenTableHasNoTimeRowAndLeadsBackToTheZenMenu) {
