@@ -3,6 +3,7 @@
 # A5 and a lower E5 woodblock. One loop is two beats (58,800 samples); every
 # tick has died away before the loop's end, so the loop joins itself
 # without a click.
+loudness=-12
 fade_in=0.01
 fade_out=0.01
 pluck tick.wav A5 0.09
