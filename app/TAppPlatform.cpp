@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DisplayAdapterSource.h"
+#include "app/SoundManagerSource.h"
 #include "media/display/TDx3dDisplayHandler.h"
 #include "media/sound/TSoundManager.h"
 #include "media/text/TTextLayout.h"
@@ -136,7 +137,7 @@ bool TAppPlatform::CreateMainWindow() {
 }
 
 bool TAppPlatform::InitSound() {
-  if (!mData->mSoundManager) mData->mSoundManager = std::make_unique<TSoundManager>();
+  if (!mData->mSoundManager) mData->mSoundManager = MakeSoundManager();
   return mData->mSoundManager->Init();
 }
 

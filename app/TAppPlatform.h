@@ -59,8 +59,8 @@ class TAppPlatform final : public TPlatform, private IEventPumpOwner {
   // The main window: a top-level window, or the child of the host window.
   // False (with a log line) when it cannot be made or the host is gone.
   bool CreateMainWindow();
-  // Creates the sound manager unless one is installed, and initialises it;
-  // false without sound.
+  // Creates the sound manager (see SoundManagerSource) unless one is
+  // installed, and initialises it; false without sound.
   bool InitSound();
   void CreateDisplayHandler();
 

@@ -81,6 +81,40 @@ arrange() {
   unset "MADE[$out]"
 }
 
+# level_gain FILE LOUDNESS WINDOW CEILING: the gain in dB, in GAIN, that
+# brings the RMS of the file's loudest window of WINDOW seconds (0: the
+# whole file) to LOUDNESS dBFS, or its loudest sample to CEILING dBFS if
+# that comes first. The samples are summed as sox writes them out as text,
+# so the same file always gives the same gain.
+level_gain() {
+  GAIN=$(sx "$1" -t dat - | awk -v frames="$(awk -v w="$3" -v r="$RATE" 'BEGIN { print int(w * r) }')" \
+    -v loudness="$2" -v ceiling="$4" '
+    /^; Channels/ { channels = $3 }
+    /^;/ { next }
+    {
+      power = 0
+      for (i = 2; i <= channels + 1; ++i) {
+        power += $i * $i
+        if ($i > peak) peak = $i
+        if (-$i > peak) peak = -$i
+      }
+      ++seen
+      sum += power
+      if (frames > 0) {
+        if (seen > frames) sum -= held[seen % frames]
+        held[seen % frames] = power
+      }
+      if (sum > loudest) loudest = sum
+    }
+    END {
+      span = frames > 0 && seen > frames ? frames : seen
+      rms = sqrt(loudest / (span * channels))
+      gain = loudness - 20 * log(rms) / log(10)
+      limit = ceiling - 20 * log(peak) / log(10)
+      printf "%.2f\n", gain < limit ? gain : limit
+    }')
+}
+
 # semitone NOTE: a note name (C4, F#3, Bb5) as semitones from A4, as sox's
 # "%N" frequencies take it, in REPLY (a number of semitones stays as it is).
 # No subshell: it runs for every note of a piece.
@@ -99,37 +133,80 @@ semitone() {
   REPLY=$((offset + 12 * (rest - 4)))
 }
 
-# per_second SECONDS: how many times a second that length fits (1 / SECONDS,
-# to a millionth), in REPLY; pure shell, as it runs for every note.
+# per_second LENGTH: how many times a second that length (seconds, or
+# samples with an "s" after them) fits, to a millionth, in REPLY; pure
+# shell, as it runs for every note.
 per_second() {
-  local whole=${1%%.*} fraction=000
-  [[ $1 == *.* ]] && fraction=${1#*.}000
-  local millis=$((10#${whole:-0} * 1000 + 10#${fraction:0:3}))
-  local micro=$((1000000000 / millis))
+  local micro
+  if [[ $1 == *s ]]; then
+    micro=$((RATE * 1000000 / ${1%s}))
+  else
+    local whole=${1%%.*} fraction=000
+    [[ $1 == *.* ]] && fraction=${1#*.}000
+    local millis=$((10#${whole:-0} * 1000 + 10#${fraction:0:3}))
+    micro=$((1000000000 / millis))
+  fi
   printf -v REPLY '%d.%06d' $((micro / 1000000)) $((micro % 1000000))
 }
 
-# ring OUT NOTE LENGTH: one sine that rises in a few milliseconds (so its
-# start makes no click) and dies away like a struck thing, 60 dB over its
-# length (an exponential, made by one falling period of sox's "exp" wave
-# modulating the sine).
-ring() {
-  semitone "$2"
-  local s=$REPLY
-  per_second "$3"
-  tone "$1" "$3" sine "%$s" synth "$3" exp amod "$REPLY" 0 0 0 30 fade h 0.004 "$3" 0.005
+# struck NOTE LENGTH PARTIAL...: the effects, in the array CHAIN, that make
+# a struck or plucked body from mono silence: partials over the note, each
+# written RATIO:VOLUME:DECAY (its frequency as a multiple of the note's,
+# its volume, and how fast it dies away: 30 is 60 dB over the length, 100
+# the fastest), each on a channel of its own with its own exponential decay
+# (one falling period of sox's "exp" wave modulating it), mixed down to
+# one. It rises in a millisecond: a transient, but no click. Partials above
+# what the rate holds are left out.
+struck() {
+  semitone "$1"
+  local note=$REPLY length=$2 partial
+  shift 2
+  per_second "$length"
+  local rate=$REPLY waves=() decays=() mix=() hertz
+  read -ra hertz < <(awk -v note="$note" 'BEGIN {
+    for (i = 1; i < ARGC; ++i) { split(ARGV[i], p, ":"); printf "%.2f ", 440 * 2 ^ (note / 12) * p[1] }
+    print "" }' "$@")
+  local i=0
+  for partial in "$@"; do
+    local parts=(${partial//:/ })
+    if [[ ${hertz[i]%.*} -lt 18000 ]]; then
+      waves+=(sine "${hertz[i]}")
+      decays+=(exp amod "$rate" 0 0 0 "${parts[2]}")
+      mix+=("$((${#waves[@]} / 2))v${parts[1]}")
+    fi
+    i=$((i + 1))
+  done
+  local channels=${mix[*]}
+  CHAIN=(channels $((${#waves[@]} / 2)) synth "$length" "${waves[@]}" synth "$length" "${decays[@]}"
+    fade h 0.001 "$length" 0.005 remix "${channels// /,}")
 }
 
-# bell OUT NOTE LENGTH: a soft glassy bell: a sine with a quieter octave and
-# twelfth (each on a channel of its own) that die away two and three times
-# sooner, so the note rings on pure.
+# strike OUT NOTE LENGTH PARTIAL...: that body as a sound (see struck).
+strike() {
+  local out=$1
+  shift
+  struck "$@"
+  generate "$out" "${CHAIN[@]}"
+}
+
+# tick OUT LENGTH HERTZ: the knock of a mallet, a drop or a latch: a burst
+# of white noise above HERTZ that dies away 60 dB over its length.
+tick() {
+  per_second "$2"
+  tone "$1" "$2" whitenoise synth "$2" exp amod "$REPLY" 0 0 0 30 highpass "$3" fade h 0.0005 "$2" 0.001
+}
+
+# ring OUT NOTE LENGTH: a small struck glass: the note with a faint
+# octave and a fast-dying inharmonic glint over it.
+ring() {
+  strike "$@" 1:0.8:30 2:0.12:50 5.4:0.06:100
+}
+
+# bell OUT NOTE LENGTH: a glass bell struck with a small mallet: the note
+# rings on with its octave and twelfth, while the higher, inharmonic
+# partials that make its strike bright die away fast.
 bell() {
-  semitone "$2"
-  local s=$REPLY
-  per_second "$3"
-  generate "$1" channels 3 synth "$3" sine "%$s" sine "%$((s + 12))" sine "%$((s + 19))" \
-    synth "$3" exp amod "$REPLY" 0 0 0 30 exp amod "$REPLY" 0 0 0 60 exp amod "$REPLY" 0 0 0 90 \
-    fade h 0.004 "$3" 0.005 remix 1v0.7,2v0.25,3v0.12
+  strike "$@" 1:0.6:30 2:0.2:45 3:0.1:60 4.2:0.06:90 5.4:0.04:100 8.9:0.02:100
 }
 
 # pluck OUT NOTE LENGTH: a plucked string, softened a little.

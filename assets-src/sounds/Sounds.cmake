@@ -74,7 +74,8 @@ quorvane_sound(complete-world-flash.ogg effects/CompleteWorldFlash)
 quorvane_sound(change-world.ogg effects/ChangeWorld)
 quorvane_sound(metamap-zoom-in.ogg effects/MetamapZoom in)
 quorvane_sound(metamap-zoom-out.ogg effects/MetamapZoom out)
-# Music: one tempo, one key family, so any piece may follow any other.
+# Music: each piece in a tempo, key and lead voice of its own, each starting
+# and ending at full level so that any piece may follow any other.
 quorvane_sound(intro.ogg music/Intro)
 quorvane_sound(outro.ogg music/Outro)
 foreach(track RANGE 1 5)

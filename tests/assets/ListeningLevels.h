@@ -4,3 +4,4 @@
 // units.
 inline constexpr double kAudibleRms = 300;  // about -40 dB below full scale
 inline constexpr int kAtRest = 330;         // 1% of full scale
+inline constexpr int kBelowClipping = 32000;  // about 0.2 dB below full scale

@@ -1,12 +1,18 @@
 // The game's sound effects, made by the build from recipes: every label of
 // the sound table resolves through "strings.xml" to a file under "music/"
 // that the game's decoder opens, and what the file decodes to is a usable
-// effect: short enough to be decoded in memory, audible, never clipped, and
-// related in pitch where the game plays a family of them.
+// effect: short enough to be decoded in memory, audible, never clipped,
+// related in pitch where the game plays a family of them, and balanced as
+// a listener hears them: the frequent effects alike in loudness, the rare
+// big moments the loudest, and a strike bright where a click or a sparkle
+// belongs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/text/Log.h"
 #include "platform/xml/TStringTable.h"
@@ -19,7 +25,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kEffectsGroup = 100;
-constexpr int kBelowClipping = 32000;
 
 struct Effect {
   const char* label;
@@ -128,6 +133,59 @@ TEST_F(SoundEffects, ButtonSoundsLoadByTheirFileNames) {
   for (const Effect& effect : kButtonSounds) {
     SCOPED_TRACE(effect.label);
     ExpectUsable(LoadBuiltSound(effect.label, kEffectsGroup), effect);
+  }
+}
+
+// Loudness as a meter's momentary reading peaks with a strike: the RMS of
+// the loudest 50 ms.
+constexpr double kMomentary = 0.05;
+
+// What the player hears again and again while playing: the struck ones
+// (matches, a jug's drop, a piece landing) and the turning ring.
+const char* const kStruckEffects[] = {"Jug Fill 1", "Jug Fill 2",   "Jug Fill 3",   "Jug Fill 4",
+                                      "Jug Fill 5", "Jug Fill 6",   "Match3 Sound", "Match4 Sound",
+                                      "Match5 Sound", "Piece Fall Sound"};
+// The big moments that come seldom.
+const char* const kRareEffects[] = {"Big Bomb Sound", "Expert Banner Sound", "Complete World Effect"};
+
+bool IsRare(const std::string& label) {
+  return std::find(std::begin(kRareEffects), std::end(kRareEffects), label) != std::end(kRareEffects);
+}
+
+// The frequent effects come so often that one louder than the rest would
+// stand out of every move: they sit within 3 dB of each other.
+TEST_F(SoundEffects, TheFrequentEffectsSitWithin3DbOfEachOther) {
+  std::vector<std::string> frequent(std::begin(kStruckEffects), std::end(kStruckEffects));
+  frequent.push_back("Ring Rotate Sound");
+  double quietest = 0, loudest = -120;
+  for (const std::string& label : frequent) {
+    SCOPED_TRACE(label);
+    const BuiltSound built = Load(label.c_str());
+    ASSERT_TRUE(built.sound);
+    const double loudness = LoudestWindowDb(built, kMomentary);
+    quietest = std::min(quietest, loudness);
+    loudest = std::max(loudest, loudness);
+  }
+  EXPECT_LT(loudest - quietest, 3.0) << "from " << quietest << " to " << loudest << " dBFS";
+}
+
+TEST_F(SoundEffects, TheRareBigMomentsAreTheLoudest) {
+  double quietestRare = 0;
+  for (const char* label : kRareEffects) quietestRare = std::min(quietestRare, LoudestWindowDb(Load(label), kMomentary));
+  for (const Effect& effect : kEffects) {
+    if (IsRare(effect.label)) continue;
+    SCOPED_TRACE(effect.label);
+    EXPECT_LT(LoudestWindowDb(Load(effect.label), kMomentary), quietestRare);
+  }
+}
+
+// A match, a jug's drop and a piece landing are struck, and a strike has a
+// click and a sparkle over its body: at least 5 % of their RMS lies above
+// 5 kHz, where a pure tone has none.
+TEST_F(SoundEffects, StruckEffectsAreBrightAbove5Khz) {
+  for (const char* label : kStruckEffects) {
+    SCOPED_TRACE(label);
+    EXPECT_GE(HighBandShare(Load(label), 5000), 0.05);
   }
 }
 

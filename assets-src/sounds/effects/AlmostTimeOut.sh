@@ -1,8 +1,9 @@
 # "Almost Time Out Sound", looped while time runs short: a clock's
-# tick-tock in eighth notes at the music's tempo (90 beats a minute), a high
+# tick-tock in eighth notes at 90 beats a minute, a high
 # A5 and a lower E5 woodblock. One loop is two beats (58,800 samples); every
 # tick has died away before the loop's end, so the loop joins itself
 # without a click.
+loudness=-12
 fade_in=0.01
 fade_out=0.01
 pluck tick.wav A5 0.09

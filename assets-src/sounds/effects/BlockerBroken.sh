@@ -1,5 +1,6 @@
 # "Blocker Broken Sound": the blocker crumbles: a low thump, then four
 # little cracks that tumble away, each softer and lower than the last.
+loudness=-11
 tone thump.wav 0.3 sine 160/55 fade h 0.003 fade l 0 0.3 0.3
 times=(0 0.07 0.16 0.28)
 volumes=(0.6 0.48 0.36 0.24)

@@ -1,5 +1,6 @@
 # "Color Change Bomb Sound": a magic wand: a fast run of bells up the C
 # pentatonic scale, C5 to E6, 40 ms apart, with a trembling shimmer above.
+loudness=-10
 notes=(C5 D5 E5 G5 A5 C6 D6 E6)
 times=(0 0.04 0.08 0.12 0.16 0.2 0.24 0.28)
 bells=()

@@ -1,5 +1,6 @@
 # "Gear Explode Sound": a gear spins loose and bursts: a ratchet of ticks
 # that slow down and fall in pitch, ending in a soft pop.
+loudness=-11
 times=(0 0.03 0.068 0.114 0.168 0.23 0.3 0.378)
 ticks=()
 for ((i = 0; i < 8; ++i)); do

@@ -1,5 +1,6 @@
 # "Jug Fill White": the white jug fills: the jug's "bloop" slides up to a
 # bright open fifth, C6 and G6, with a soft sparkle of E7 on top.
+loudness=-11
 tone slide.wav 0.06 sine 784/1047 fade h 0.004 0.06 0.005
 bell c.wav C6 0.45
 bell g.wav G6 0.4

@@ -1,5 +1,6 @@
 # "Jug Full Sound": a jug is full: a rolled bell chord up C5 E5 G5 C6 E6
 # that rings out, with a rising shimmer behind it.
+loudness=-10
 notes=(C5 E5 G5 C6 E6)
 times=(0 0.05 0.1 0.15 0.2)
 bells=()

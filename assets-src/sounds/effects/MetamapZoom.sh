@@ -1,6 +1,7 @@
 # "Metamap Zoom In" and "Metamap Zoom Out": the map swoops nearer or further:
 # a breath of noise with a tone gliding two octaves, C4 up to C6 going in,
 # C6 down to C4 going out. Argument: "in" or "out".
+loudness=-12
 case $1 in
   in) glide=262/1047 ;;
   out) glide=1047/262 ;;

@@ -1,5 +1,6 @@
 # "Time Bomb Sound", when a full jug buys time: a clock's tick, tock, and a
 # bright rising chime of C6 and G6 over a soft thump.
+loudness=-10
 pluck tick.wav A5 0.07
 pluck tock.wav E5 0.07
 bell c.wav C6 0.8

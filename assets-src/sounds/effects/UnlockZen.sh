@@ -1,5 +1,6 @@
 # "Unlock Zen Mode": calm opens up: three bells, C5, G5 and D6, struck one
 # after another and left to ring together in a large soft room.
+loudness=-10
 bell a.wav C5 1.5
 bell b.wav G5 1.4
 bell c.wav D6 1.3

@@ -1,20 +1,17 @@
-# "M2": the same walk turned thoughtful, in A minor: Am F C G three times,
-# the harp skipping in syncopated sixteenths, a lower bell tune answering.
+# "M2": thoughtful, at 84 beats a minute in D minor, Dm Bb F C, Gm Dm Bb
+# A, Dm Dm: a breathy flute sings the tune over the harp skipping in
+# syncopated sixteenths, brushed drums and a wide, soft hall.
 source "$kit/MusicKit.sh"
+tempo 84
+ROOM="60 50 80 100 20 -3"
 
-chords="Am F C G"
-line harp.wav pluck "$STEP" "$chords $chords $chords" "1 . 3 . 5 3 . 4 . 3 5 . 4 . 3 2" 1
-pads pad.wav "$chords $chords $chords"
+chords="Dm Bb F C Gm Dm Bb A Dm Dm"
+line harp.wav pluck "$STEP" "$chords" "1 . 3 . 5 3 . 4 . 3 5 . 4 . 3 2" 1
+pads pad.wav "$chords"
+line bass.wav bass $((2 * STEP)) "$chords" "1 - - 1 - - 3 -" -1
+line drums.wav drum "$STEP" "$chords" "k . h . . . h . s . h . . k h ."
+line tune.wav flute $((2 * STEP)) x "D5 - - - F5 - A5 - Bb5 - - - A5 - F5 - A5 - - - C6 - A5 G5 E5 - - - G5 - - - \
+G5 - - - Bb5 - D6 - C6 - A5 - F5 - A5 - Bb5 - - - D6 - C6 Bb5 A5 - - - C#6 - E6 - \
+D6 - - - A5 - F5 - E5 - - - D5 - - -"
 
-rest low.wav 4
-line bass2.wav bass $((2 * STEP)) "$chords $chords" "1 - - 1 - - 3 -" -1
-join bass.wav low.wav bass2.wav
-
-line drums2.wav drum "$STEP" "$chords $chords" "k . h . . . h . s . h . . k h ."
-join drums.wav low.wav drums2.wav
-
-line tune2.wav bell $((2 * STEP)) x "E5 - - - A5 - G5 E5 F5 - - - E5 - C5 - E5 - - - G5 - - E5 D5 - - - - - . ."
-line tune3.wav bell $((2 * STEP)) x "C6 - - - B5 - A5 - A5 - - - G5 - F5 - E5 - G5 - C6 - E5 - D5 - - - B4 - - ."
-join tune.wav low.wav tune2.wav tune3.wav
-
-band sound.wav 12
+band sound.wav 10

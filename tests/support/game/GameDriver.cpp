@@ -166,6 +166,7 @@ void GameDriver::AdvanceTime(uint32_t milliseconds, uint32_t step) {
   while (milliseconds > 0 && !mEnded) {
     const uint32_t passed = std::min(milliseconds, std::max(step, 1u));
     mClock.Advance(passed);
+    if (mTimeListener) mTimeListener(passed);
     milliseconds -= passed;
     if (mSinceFrame + passed >= mFrameSpacing) {
       Pass();

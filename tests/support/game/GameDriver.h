@@ -72,6 +72,10 @@ class GameDriver {
   // A long stretch of play that shows little new, such as a slowly
   // refilling tower, may be drawn more thinly: frames that far apart.
   void SetFrameSpacing(uint32_t milliseconds) { mFrameSpacing = milliseconds; }
+  // Hears every move of game time, by its length in milliseconds, before
+  // the pass that follows it: a capture of the sound renders that much mix.
+  using TimeListener = std::function<void(uint32_t milliseconds)>;
+  void SetTimeListener(TimeListener listener) { mTimeListener = std::move(listener); }
   // Passes until the game ends; false (noted) when it does not.
   bool WaitForEnd(int passes = kPatience);
   bool HasEnded() const { return mEnded; }
@@ -137,6 +141,7 @@ class GameDriver {
   // Game time moved on since the last pass that drew.
   uint32_t mSinceFrame = 0;
   uint32_t mFrameSpacing = kFrameSpacing;
+  TimeListener mTimeListener;
   TAppPlatform* mPlatform = nullptr;
   std::thread mScriptThread;
   std::mutex mMutex;

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +21,7 @@
 #include "platform/xml/TStringTable.h"
 #include "tests/support/BuiltDataFolder.h"
 #include "tests/support/SoundRig.h"
+#include "tests/support/WavFile.h"
 
 namespace {
 
@@ -34,29 +34,6 @@ constexpr uint32_t kWindowMs = 50;
 // a gap anywhere else would be 10 ms or more.
 constexpr size_t kEncoderPriming = 441;
 constexpr size_t kGapFrames = 441;
-
-void AppendLittleEndian(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
-}
-
-// A canonical 44-byte header over interleaved 16-bit stereo at 44,100 Hz.
-void WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
-  const uint32_t dataBytes = uint32_t(samples.size() * 2);
-  std::string wav = "RIFF";
-  AppendLittleEndian(wav, 36 + dataBytes, 4);
-  wav += "WAVEfmt ";
-  AppendLittleEndian(wav, 16, 4);
-  AppendLittleEndian(wav, 1, 2);  // PCM
-  AppendLittleEndian(wav, 2, 2);
-  AppendLittleEndian(wav, 44100, 4);
-  AppendLittleEndian(wav, 44100 * 4, 4);
-  AppendLittleEndian(wav, 4, 2);
-  AppendLittleEndian(wav, 16, 2);
-  wav += "data";
-  AppendLittleEndian(wav, dataBytes, 4);
-  for (int16_t sample : samples) AppendLittleEndian(wav, uint16_t(sample), 2);
-  std::ofstream(path, std::ios::binary) << wav;
-}
 
 // The loudness of each stretch of kWindowMs, as root mean square.
 std::vector<double> Loudness(const std::vector<int16_t>& samples) {
