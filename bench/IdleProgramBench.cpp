@@ -18,9 +18,11 @@
 #include "bench/BenchFolder.h"
 #include "bench/support/SpeedGoals.h"
 #include "game/gui/main/GameMain.h"
+#include "platform/file/FileIndex.h"
 #include "platform/time/TTask.h"
 #include "platform/time/TTaskList.h"
 #include "system/window/Window.h"
+#include "tests/support/BuiltDataFolder.h"
 
 namespace {
 
@@ -32,10 +34,11 @@ const SpeedGoals kGoals{{"IdleProgram", "rss_mb", Goal::kAtMost, 40}};
 // waits up to 1 ms for input, so the screen has long settled by then.
 constexpr int kIdlePasses = 200;
 
-// The program's folders in a folder of the benchmark's own; headless where
-// there is no display.
+// The built data folder as the program's, its per-user folders in a folder
+// of the benchmark's own; headless where there is no display.
 void UseScratchFolders() {
   static BenchFolder home;
+  SetProgramFolder(BuiltDataFolder::ProgramFolder().c_str());
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("XDG_DATA_HOME", (home.Path() / "data").c_str(), 1);
   setenv("XDG_STATE_HOME", (home.Path() / "state").c_str(), 1);
