@@ -183,21 +183,24 @@ std::deque<TTutorialEventPtr> BuildEvents(const TString& fileName, const TLuaTab
   return events;
 }
 
+// The events of the script's "Tutorial" table; none when the script fails
+// or sets no such table.
+std::deque<TTutorialEventPtr> ReadTutorialEvents(const TString& fileName, const TTutorialContext& context) {
+  TScript script;
+  if (!RequireDataScript(script, fileName)) return {};
+  const std::unique_ptr<TLuaTable> tutorial = script.GetTable("Tutorial");
+  if (!tutorial) {
+    LogPrintf("Tutorial %s sets no Tutorial table", fileName.CStr());
+    return {};
+  }
+  return BuildEvents(fileName, *tutorial, context);
+}
+
 }  // namespace
 
 std::unique_ptr<TTutorial> LoadTutorialScript(const TString& fileName, const TTutorialContext& context) {
   if (!FileExists(fileName)) return nullptr;
-  std::deque<TTutorialEventPtr> events;
-  {
-    TScript script;
-    RequireDataScript(script, fileName);
-    if (const std::unique_ptr<TLuaTable> tutorial = script.GetTable("Tutorial")) {
-      events = BuildEvents(fileName, *tutorial, context);
-    } else {
-      LogPrintf("Tutorial %s sets no Tutorial table", fileName.CStr());
-    }
-  }
-  return std::make_unique<TTutorial>(context, std::move(events));
+  return std::make_unique<TTutorial>(context, ReadTutorialEvents(fileName, context));
 }
 
 }  // namespace GUI::ScriptTutorial

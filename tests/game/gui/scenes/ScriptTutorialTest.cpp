@@ -344,5 +344,28 @@ TEST_F(ScriptTutorialTest, PlacesOutsideTheTowerAreSkippedWithALogLine) {
   EXPECT_NE(log.find("Arrow: piece 2, 13 is outside the tower"), std::string::npos);
 }
 
+// A script that fails leaves a table that must not be used: the level goes
+// on without its tutorial.
+TEST_F(ScriptTutorialTest, AScriptThatFailsOrRunsWithoutEndGivesNoEvents) {
+  const struct {
+    const char* script;
+    const char* logged;
+  } cases[] = {
+      {"Tutorial = { { __type__ = 'Event' } } while true do end", "instruction budget of 10000000 used up"},
+      {"Tutorial = { { __type__ = 'Event' } } error('late')", "late"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    files.WriteAsset("tutorials/tutorial9901.lua", c.script);
+    BuildFileIndex();
+    TScriptTutorial tutorial("tutorials/tutorial9901.lua", &towerView, &control, &messages);
+    ASSERT_NE(tutorial.GetRunner(), nullptr);
+    EXPECT_EQ(tutorial.GetRunner()->GetQueuedCount(), 0u);
+    const std::string log = LogText();
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_NE(log.find("Data script tutorials/tutorial9901.lua failed; it is left out"), std::string::npos) << log;
+  }
+}
+
 }  // namespace
 }  // namespace GUI
