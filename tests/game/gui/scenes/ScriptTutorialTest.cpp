@@ -344,6 +344,20 @@ TEST_F(ScriptTutorialTest, PlacesOutsideTheTowerAreSkippedWithALogLine) {
   EXPECT_NE(log.find("Arrow: piece 2, 13 is outside the tower"), std::string::npos);
 }
 
+TEST_F(ScriptTutorialTest, PlacesBeyondTheScreenAreLeftOutWithALogLine) {
+  std::unique_ptr<TScriptTutorial> tutorial = Load(
+      "{ __type__ = 'Event', ModalDialog = { { {0/0, 10}, 'Lost' }, { {1e300, 5}, 'Far' }, { {100, 120}, 'Kept' } },"
+      " Overlay = { {1/0, 0}, 'hand' } }, { __type__ = 'Event' }");
+  tutorial->Start();
+  EXPECT_EQ(TakeCalls(), "ctl[] view[] msg[ShowDialog 1 modal 100:120:Kept] hl[] hover 0:0 bombs 1");
+  const std::string log = LogText();
+  EXPECT_NE(log.find("Tutorial dialog text 'Lost' placed at ("), std::string::npos) << log;
+  EXPECT_NE(log.find("Tutorial dialog text 'Far' placed at (inf, 5) lies beyond the screen; it is left out"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Tutorial overlay 'hand' placed at (inf, 0) lies beyond the screen"), std::string::npos) << log;
+}
+
 // A script that fails leaves a table that must not be used: the level goes
 // on without its tutorial.
 TEST_F(ScriptTutorialTest, AScriptThatFailsOrRunsWithoutEndGivesNoEvents) {
