@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the level settings as a level file: the highest
 // level it defines is settled on, as a Journey and as a Zen level, every
-// value the game reads is asked for, the settings are copied, and the
-// level's blocker layout makes the pieces of every cell of its rows and
-// beyond them.
+// value the game reads is asked for (each float a finite number), the
+// settings are copied, and the level's blocker layout makes the pieces of
+// every cell of its rows and beyond them.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,12 @@ using namespace GamePlay;
 constexpr const char* kFileName = "levels/world01.xml";
 constexpr uint32_t kSlots = 12;
 
+// A float that is no finite number would reach the game's float-to-integer
+// conversions.
+void CheckFinite(float value) {
+  if (!std::isfinite(value)) abort();
+}
+
 void AskEveryValue(const TLevelSettings& settings) {
   settings.GetMaxRings();
   settings.GetNumberOfPiecesInUse();
@@ -37,21 +44,21 @@ void AskEveryValue(const TLevelSettings& settings) {
   }
   settings.GetNumberOfJugColors();
   settings.GetRemoveJugColor();
-  settings.GetGemEnergyRate();
-  settings.GetBombEnergyScale();
-  settings.GetPieceEnergyRatio();
-  settings.GetBlockerEnergyRatios();
+  CheckFinite(settings.GetGemEnergyRate());
+  CheckFinite(settings.GetBombEnergyScale());
+  CheckFinite(settings.GetPieceEnergyRatio());
+  for (const auto& [size, ratio] : settings.GetBlockerEnergyRatios()) CheckFinite(ratio);
   settings.GetCompleteDestroyedPieces();
   settings.GetLockAppearRate();
   settings.GetGearAppearRate();
   settings.GetLockMax();
   settings.GetGearMax();
-  settings.GetPowerUpAppearRate();
-  settings.GetInitialRaiseRingRate();
-  settings.GetFinalRaiseRingRate();
-  settings.GetCounterTimerRate();
-  settings.GetGameTime();
-  settings.GetCompleteJugTimeBoost();
+  CheckFinite(settings.GetPowerUpAppearRate());
+  CheckFinite(settings.GetInitialRaiseRingRate());
+  CheckFinite(settings.GetFinalRaiseRingRate());
+  CheckFinite(settings.GetCounterTimerRate());
+  CheckFinite(settings.GetGameTime());
+  CheckFinite(settings.GetCompleteJugTimeBoost());
   settings.GetTimeBonusScores();
   settings.GetClearBlockerBonus();
 }

@@ -213,6 +213,26 @@ void luaD_call(lua_State* L, StkId func, int nResults) {
   luaC_checkGC(L);
 }
 
+void luaD_callhook(lua_State* L, int event, int line) {
+  const lua_Hook hook = L->hook;
+  if (hook == nullptr || !L->allowhook) return;
+  const ptrdiff_t top = savestack(L, L->top);
+  const ptrdiff_t citop = savestack(L, L->ci->top);
+  lua_Debug ar{};
+  ar.event = event;
+  ar.currentline = line;
+  ar.i_ci = static_cast<int>(L->ci - L->base_ci);
+  luaD_checkstack(L, LUA_MINSTACK);
+  L->ci->top = L->top + LUA_MINSTACK;
+  // An error raised by the hook leaves hooks off: the protected call that
+  // catches it puts its own permission back.
+  L->allowhook = 0;
+  hook(L, &ar);
+  L->allowhook = 1;
+  L->ci->top = restorestack(L, citop);
+  L->top = restorestack(L, top);
+}
+
 int luaD_pcall(lua_State* L, Pfunc func, void* ud, ptrdiff_t oldtop, ptrdiff_t errfunc) {
   const uint16_t oldnCcalls = L->nCcalls;
   const int oldcdepth = G(L)->cdepth;

@@ -68,6 +68,11 @@ void luaD_call(lua_State* L, StkId func, int nResults);
 // restored. Returns the status.
 int luaD_pcall(lua_State* L, Pfunc func, void* ud, ptrdiff_t oldtop, ptrdiff_t errfunc);
 
+// Runs the thread's hook for the event, when it has one and hooks are on:
+// with hooks off, the stack top and the frame's top kept, and LUA_MINSTACK
+// free slots for it.
+void luaD_callhook(lua_State* L, int event, int line);
+
 // Compiles the chunk of z, protected, and pushes it as a Lua closure over the
 // thread's globals; bin selects the precompiled-chunk reader. A chunk that
 // starts with the bytes FF FE is UTF-16LE text: the mark is consumed and the

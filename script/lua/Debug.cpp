@@ -296,6 +296,24 @@ void nameinfo(lua_State* L, lua_Debug* ar, CallInfo* ci, const TObject* func) {
 
 }  // namespace
 
+void lua_sethook(lua_State* L, lua_Hook f, int mask, int count) {
+  if (f == nullptr || (mask & LUA_MASKCOUNT) == 0 || count <= 0) {
+    f = nullptr;
+    mask = 0;
+    count = 0;
+  }
+  L->hook = f;
+  L->basehookcount = count;
+  L->hookcount = count;
+  L->hookmask = static_cast<lu_byte>(mask & LUA_MASKCOUNT);
+}
+
+lua_Hook lua_gethook(lua_State* L) { return L->hook; }
+
+int lua_gethookmask(lua_State* L) { return L->hookmask; }
+
+int lua_gethookcount(lua_State* L) { return L->basehookcount; }
+
 int lua_getstack(lua_State* L, int level, lua_Debug* ar) {
   CallInfo* ci = L->ci;
   for (; level > 0 && ci > L->base_ci; ci--) {
@@ -363,6 +381,10 @@ void luaG_errormsg(lua_State* L) {
     setobj(L->top, L->top - 1);  // the message becomes the argument
     setobj(L->top - 1, errfunc);
     incr_top(L);
+    // A hook that raises an error is over: its handler runs with hooks on,
+    // so that a count hook bounds the handler too. The protected call that
+    // catches the error puts its own permission back.
+    L->allowhook = 1;
     luaD_call(L, L->top - 2, 1);
   }
   luaD_throw(L, LUA_ERRRUN);

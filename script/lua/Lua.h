@@ -99,7 +99,23 @@ int lua_issuspended(lua_State* L);
 size_t lua_wstrlen(const lua_WChar* units);
 
 // --- Debug interface -----------------------------------------------------------
-// Hooks are recorded in the state but nothing installs them, so none runs.
+
+// The count hook: the one hook the machine runs. It is called before every
+// `count`-th instruction of Lua code a thread executes, unless hooks are
+// off on that thread (inside a hook, and while "__gc" functions run). It
+// may raise an error, which unwinds the running code as any error does; it
+// must not yield. Without a count hook, the machine pays one test of a byte
+// per instruction.
+inline constexpr int LUA_HOOKCOUNT = 3;
+inline constexpr int LUA_MASKCOUNT = 1 << LUA_HOOKCOUNT;
+
+// Installs f as the count hook of L, run every `count` instructions (mask
+// LUA_MASKCOUNT, count > 0); a null f, a mask of 0 or a count of 0 removes
+// it. A coroutine thread starts with the hook of the thread that made it.
+void lua_sethook(lua_State* L, lua_Hook f, int mask, int count);
+lua_Hook lua_gethook(lua_State* L);
+int lua_gethookmask(lua_State* L);
+int lua_gethookcount(lua_State* L);
 
 // What lua_getinfo reports of one function, by the letters asked for.
 struct lua_Debug {

@@ -141,6 +141,10 @@ lua_State* luaE_newthread(lua_State* L) {
   L1->l_G = G(L);
   stackinit(L1, L);
   setobj(gt(L1), gt(L));
+  L1->hook = L->hook;
+  L1->hookmask = L->hookmask;
+  L1->basehookcount = L->basehookcount;
+  L1->hookcount = L->basehookcount;
   return L1;
 }
 

@@ -493,6 +493,14 @@ void replaceframe(lua_State* L, int a) {
   L->base = ci->base;
 }
 
+// One more instruction counted towards the count hook, which runs when the
+// count is used up; kept out of the loop, which only tests the mask.
+[[gnu::noinline]] void countinstruction(lua_State* L) {
+  if (--L->hookcount != 0) return;
+  L->hookcount = L->basehookcount;
+  luaD_callhook(L, LUA_HOOKCOUNT, -1);
+}
+
 }  // namespace
 
 // --- Instruction loop ---------------------------------------------------------------
@@ -511,6 +519,10 @@ reentry:  // a Lua frame starts or continues: L->ci
   auto RK = [&](int x) -> const TObject* { return ISK(x) ? k + (x - MAXSTACK) : base + x; };
   for (;;) {
     const Instruction i = *pc++;
+    if (L->hookmask & LUA_MASKCOUNT) [[unlikely]] {
+      countinstruction(L);
+      base = L->base;  // the hook may have grown the stack
+    }
     StkId ra = base + GETARG_A(i);
     // + - * / of instruction i, each opcode with its own copy of the number
     // case, so the machine takes no further branch on the operation.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "script/lua/Auxlib.h"
 #include "script/lua/Calls.h"
 #include "script/lua/Strings.h"
 #include "script/lua/Table.h"
@@ -252,6 +253,94 @@ TEST_F(ScriptCodeChecker, ForgedCodeIsRejected) {
   for (const auto& c : cases) {
     EXPECT_EQ(luaG_checkcode(Assemble(L, c.code)), c.passes) << c.what;
   }
+}
+
+// The count hook ------------------------------------------------------------------
+
+int gHookCalls = 0;
+int gHookFailsAt = 0;  // the first call that raises "stopped"; 0 for none
+
+void CountingHook(lua_State* L, lua_Debug* ar) {
+  EXPECT_EQ(ar->event, LUA_HOOKCOUNT);
+  if (++gHookCalls < gHookFailsAt || gHookFailsAt == 0) return;
+  luaL_where(L, 0);
+  lua_pushstring(L, "stopped");
+  lua_concat(L, 2);
+  lua_error(L);
+}
+
+class ScriptCountHook : public ::testing::Test {
+ protected:
+  ScriptCountHook() {
+    gHookCalls = 0;
+    gHookFailsAt = 0;
+  }
+  // The hook's calls while the chunk runs with the hook at that count.
+  int CallsAtCount(const std::string& source, int count) {
+    gHookCalls = 0;
+    lua_sethook(L, CountingHook, LUA_MASKCOUNT, count);
+    EXPECT_EQ(RunChunk(L, source), "");
+    lua_sethook(L, nullptr, 0, 0);
+    return gHookCalls;
+  }
+
+  ScriptState state;
+  lua_State* L = state.L();
+};
+
+constexpr char kThousandRounds[] = "local s = 0 for i = 1, 1000 do s = s + i end";
+
+TEST_F(ScriptCountHook, RunsOnceEveryCountInstructions) {
+  const int everyInstruction = CallsAtCount(kThousandRounds, 1);
+  EXPECT_GE(everyInstruction, 2000) << "two instructions a round";
+  EXPECT_LE(everyInstruction, 2010);
+  EXPECT_EQ(CallsAtCount(kThousandRounds, 10), everyInstruction / 10);
+  EXPECT_EQ(CallsAtCount(kThousandRounds, 100000), 0);
+}
+
+TEST_F(ScriptCountHook, RemovedOrNeverSetItCostsNoCall) {
+  EXPECT_EQ(lua_gethookmask(L), 0);
+  lua_sethook(L, CountingHook, LUA_MASKCOUNT, 1);
+  lua_sethook(L, nullptr, LUA_MASKCOUNT, 1);
+  EXPECT_EQ(lua_gethook(L), nullptr);
+  EXPECT_EQ(lua_gethookmask(L), 0);
+  EXPECT_EQ(RunChunk(L, kThousandRounds), "");
+  EXPECT_EQ(gHookCalls, 0);
+}
+
+TEST_F(ScriptCountHook, AnErrorItRaisesEndsAnEndlessLoopWhereItStands) {
+  gHookFailsAt = 5;
+  lua_sethook(L, CountingHook, LUA_MASKCOUNT, 100);
+  EXPECT_EQ(RunChunk(L, "local n = 0\nwhile true do n = n + 1 end"), "error: test:2: stopped");
+  EXPECT_EQ(gHookCalls, 5);
+  gHookFailsAt = 0;
+  EXPECT_EQ(RunChunk(L, "return 1 + 1"), "2") << "the state goes on";
+}
+
+// The handler of an error that the hook raised runs with hooks on: a hook
+// that fails from then on ends an endless handler too.
+TEST_F(ScriptCountHook, TheHandlerOfAnErrorItRaisedIsBoundToo) {
+  ASSERT_EQ(LoadSource(L, "while true do end"), 0);
+  const ptrdiff_t handler = savestack(L, L->top - 1);
+  ASSERT_EQ(LoadSource(L, "while true do end"), 0);
+  gHookFailsAt = 3;
+  lua_sethook(L, CountingHook, LUA_MASKCOUNT, 100);
+  EXPECT_EQ(PCall(L, 0, 0, handler), LUA_ERRERR);
+  EXPECT_GT(gHookCalls, 3);
+  lua_settop(L, 0);
+}
+
+TEST_F(ScriptCountHook, ACoroutineThreadStartsWithTheHookOfItsMaker) {
+  lua_sethook(L, CountingHook, LUA_MASKCOUNT, 1);
+  lua_State* thread = lua_newthread(L);
+  EXPECT_EQ(lua_gethook(thread), CountingHook);
+  EXPECT_EQ(lua_gethookmask(thread), LUA_MASKCOUNT);
+  EXPECT_EQ(lua_gethookcount(thread), 1);
+  ASSERT_EQ(LoadSource(thread, kThousandRounds), 0);
+  gHookCalls = 0;
+  EXPECT_EQ(lua_resume(thread, 0), 0);
+  EXPECT_GE(gHookCalls, 2000);
+  lua_pop(L, 1);
 }
 
 }  // namespace

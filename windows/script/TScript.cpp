@@ -39,6 +39,12 @@ int Alert(lua_State* L) {
   return 1;
 }
 
+// The registry key, by its address, of a budgeted host's InstructionBudget.
+const char kBudgetKey = 0;
+// Instructions charged to the budget at once: often enough to stop a loop
+// soon after the budget is used up, rarely enough to cost nothing.
+constexpr int kBudgetCharge = 1000;
+
 void DebugOut(const TString&) {}
 
 // "DumpTable": logs each key and value of a table with their type names.
@@ -156,6 +162,33 @@ void TScript::OpenLibraries() {
   SetGlobal(L, "LUA_PATH");
 }
 
+void TScript::SetInstructionBudget(uint32_t instructions) {
+  lua_State* L = mState.get();
+  mBudget = std::make_unique<InstructionBudget>(InstructionBudget{instructions, instructions});
+  lua_pushlightuserdata(L, const_cast<char*>(&kBudgetKey));
+  lua_pushlightuserdata(L, mBudget.get());
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_pushnil(L);
+  SetGlobal(L, "newproxy");
+  lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, kBudgetCharge);
+}
+
+void TScript::ChargeInstructions(lua_State* L, lua_Debug*) {
+  lua_pushlightuserdata(L, const_cast<char*>(&kBudgetKey));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  auto* budget = static_cast<InstructionBudget*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  if (budget == nullptr) return;
+  budget->left -= lua_gethookcount(L);
+  if (budget->left > 0) return;
+  // From now on every instruction fails, whichever protected call runs it.
+  lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, 1);
+  luaL_where(L, 0);
+  lua_pushfstring(L, "instruction budget of %s used up", std::to_string(budget->instructions).c_str());
+  lua_concat(L, 2);
+  lua_error(L);
+}
+
 void TScript::ReleaseLater(std::unique_ptr<TLuaObjectWrapper> wrapper) { mPendingRelease.push_back(std::move(wrapper)); }
 
 void TScript::DeletePendingWrappers() { mPendingRelease.clear(); }
@@ -213,8 +246,8 @@ bool TScript::RunScript(const TString& fileName) {
   return ran;
 }
 
-void TScript::DoLuaString(const char* text, int length) {
-  if (text == nullptr) return;
+bool TScript::DoLuaString(const char* text, int length) {
+  if (text == nullptr) return false;
   if (length < 0) length = static_cast<int>(std::strlen(text));
   const StackMark mark = Mark();
   const TString chunkName(text, length);
@@ -226,6 +259,7 @@ void TScript::DoLuaString(const char* text, int length) {
   }
   if (status != 0) ReportStringFailure(chunkName.CStr(), stage);
   Restore(mark);
+  return status == 0;
 }
 
 void TScript::ReportStringFailure(const char* text, const char* stage) {

@@ -49,9 +49,18 @@ class TScript : public TAnimTask {
   // or a missing file (silently), and for a file that does not compile or
   // fails as it runs (logged, and reported to "_ALERT").
   bool RunScript(const TString& fileName);
-  // Runs a text (length -1: up to its zero byte). A failure is logged and
-  // reported to the script's "LuaErrorMessage" function when it has one.
-  void DoLuaString(const char* text, int length = -1);
+  // Runs a text (length -1: up to its zero byte): true when it ran to its
+  // end. A failure is logged and reported to the script's
+  // "LuaErrorMessage" function when it has one.
+  bool DoLuaString(const char* text, int length = -1);
+  // Bounds the Lua instructions the host's state runs from now on, in all
+  // its coroutines together, to about the given count, for scripts that
+  // must not hang their reader. Past it the running code fails with
+  // "instruction budget of <count> used up", and so does every instruction
+  // run after that, so that no protected call inside the script goes on.
+  // Such a host offers no "newproxy": a "__gc" function runs out of the
+  // budget's reach.
+  void SetInstructionBudget(uint32_t instructions);
   // Calls the function lying under its argumentCount arguments on the stack
   // top. 0 with resultCount results in their place (a returned function
   // started as a coroutine leaves nil), or the status of the failed call
@@ -134,6 +143,8 @@ class TScript : public TAnimTask {
   StackMark Mark() const;
   void Restore(const StackMark& mark);
 
+  // The count hook of a budgeted host.
+  static void ChargeInstructions(lua_State* L, lua_Debug* ar);
   void OpenLibraries();
   void DeletePendingWrappers();
   int CallWithAlert(int argumentCount, int resultCount);
@@ -147,6 +158,13 @@ class TScript : public TAnimTask {
   void ReportStringFailure(const char* text, const char* stage);
   bool LookUpChain(int nameIndex, bool followParents);
 
+  struct InstructionBudget {
+    uint32_t instructions;
+    int64_t left;
+  };
+
+  // The state's count hook reads it until the state closes.
+  std::unique_ptr<InstructionBudget> mBudget;
   LuaStatePtr mState;
   std::vector<std::unique_ptr<TLuaObjectWrapper>> mPendingRelease;
   TString mLastFailure;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/gui/play/ScreenReach.h"
 #include "game/gui/play/TCellLocator.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "media/text/TTextLayout.h"
@@ -67,9 +68,12 @@ void TComboViewImpl::Draw() {
 void TComboViewImpl::DrawPopup(const TPopup& popup) {
   TCellLocator place(mTowerView, false);
   place.Set(popup.ring, popup.slot, false);
+  // A damaged ring geometry can put a cell anywhere, or nowhere at all.
+  const TVec2 point = place.GetPosition();
+  if (!IsWithinScreenReach(point)) return;
   mLayout->SetText(TString::Format("%d", popup.points));
   const float scale = ScaleAt(popup.progress);
-  mLayout->Draw(BoxAround(place.GetPosition()), scale, scale, 0.0f, TVec2(0, 0), 1.0f - popup.progress);
+  mLayout->Draw(BoxAround(point), scale, scale, 0.0f, TVec2(0, 0), 1.0f - popup.progress);
 }
 
 }  // namespace GUI

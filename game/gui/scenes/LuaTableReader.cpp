@@ -1,5 +1,6 @@
 #include "game/gui/scenes/LuaTableReader.h"
 
+#include "platform/text/Log.h"
 #include "windows/script/LuaBinding.h"
 #include "windows/script/TLuaTable.h"
 #include "windows/script/TScript.h"
@@ -10,6 +11,8 @@ namespace {
 
 // Data scripts are names of the data folder, looked for nowhere else.
 constexpr char kDataScriptSearchPath[] = "assets/?";
+// The shipped scenes and tutorials run a few thousand instructions.
+constexpr uint32_t kDataScriptBudget = 10'000'000;
 
 // Pushes the entry's value (nil when its table is no table).
 void PushEntryValue(const TLuaTableEntry& entry) {
@@ -31,11 +34,14 @@ void PushEntryValue(const TLuaTableEntry& entry) {
 
 }  // namespace
 
-void RequireDataScript(TScript& script, const TString& fileName) {
+bool RequireDataScript(TScript& script, const TString& fileName) {
   const TString callersPath = GetScriptSearchPath();
   SetScriptSearchPath(kDataScriptSearchPath);
-  script.DoLuaString(TString::Format("require '%s'", fileName.CStr()).CStr());
+  script.SetInstructionBudget(kDataScriptBudget);
+  const bool ran = script.DoLuaString(TString::Format("require '%s'", fileName.CStr()).CStr());
   SetScriptSearchPath(callersPath);
+  if (!ran) LogPrintf("Data script %s failed; it is left out", fileName.CStr());
+  return ran;
 }
 
 std::vector<TLuaTableEntry> ReadLuaTableEntries(const TLuaTable* table) {
@@ -49,9 +55,9 @@ std::vector<TLuaTableEntry> ReadLuaTableEntries(const TLuaTable* table) {
     // A numeric string stays a name: read as a number it would be looked up
     // under a key that does not hold its value.
     if (lua_type(L, -1) == LUA_TNUMBER) {
-      entries.push_back({table, TString(), lua_tonumber(L, -1)});
+      entries.push_back({table, TString(), lua_tonumber(L, -1), true});
     } else if (lua_type(L, -1) == LUA_TSTRING) {
-      entries.push_back({table, TString(lua_tostring(L, -1)), 0.0});
+      entries.push_back({table, TString(lua_tostring(L, -1)), 0.0, false});
     }
   }
   return entries;
@@ -101,6 +107,6 @@ std::pair<int32_t, int32_t> GetEntryIntPair(const TLuaTableEntry& entry) {
   return {LuaNumberToInt(value->GetNumberAt(1, 0.0)), LuaNumberToInt(value->GetNumberAt(2, 0.0))};
 }
 
-bool IsNumberKey(const TLuaTableEntry& entry) { return entry.keyName.IsEmpty(); }
+bool IsNumberKey(const TLuaTableEntry& entry) { return entry.numberKey; }
 
 }  // namespace GUI

@@ -15,11 +15,13 @@ class TScript;
 namespace GUI {
 
 // One key of a wrapped Lua table, with access to its value through the
-// readers below. A key name that is empty marks a number key.
+// readers below. The kind of the key is kept apart from its name: the empty
+// string is a name like any other.
 struct TLuaTableEntry {
   const TLuaTable* table = nullptr;  // not owned; outlives the entry
-  TString keyName;
-  double keyNumber = 0.0;
+  TString keyName;         // a name key's text; empty for a number key
+  double keyNumber = 0.0;  // a number key's value; 0 for a name key
+  bool numberKey = false;
 };
 
 // Puts the Lua stack back to the height it had when the guard was made, so
@@ -37,8 +39,11 @@ class TLuaStackGuard {
 };
 
 // Runs the data-folder script through "require" on the script's state, the
-// data folder alone being searched; the caller's search path is restored.
-void RequireDataScript(TScript& script, const TString& fileName);
+// data folder alone being searched, within an instruction budget that no
+// scene or tutorial comes near; the caller's search path is restored. False,
+// logged, when the script did not run to its end: what it left must not be
+// used.
+bool RequireDataScript(TScript& script, const TString& fileName);
 
 // Every key of the table in the order of its traversal: a key of type
 // number gives a number entry, a string key a name entry (a numeric string

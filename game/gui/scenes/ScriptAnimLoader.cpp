@@ -1,6 +1,7 @@
 #include "game/gui/scenes/ScriptAnimLoader.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "game/gui/effects/TStaticGraphic.h"
 #include "game/gui/scenes/LuaTableReader.h"
@@ -19,6 +20,8 @@ namespace {
 // Events and loops nest no deeper than this; a scene never needs more, and
 // a table nested far deeper would use up the stack.
 constexpr size_t kDeepestNesting = 32;
+// Layers and items of one scene; ours have a few dozen.
+constexpr size_t kMostSceneItems = 10000;
 
 float SceneRadians(double degrees) { return static_cast<float>(degrees / 360.0 * 6.2831854820251465); }
 
@@ -56,7 +59,9 @@ std::shared_ptr<TLayerProperty> BuildLayerProperty(const TLuaTableEntry& entry) 
 }
 
 // Builds the layers of one scene file, following its nested tables along
-// one path at a time.
+// one path at a time and walking each table once: a table that several
+// paths reach would otherwise be walked once for every path, and a few
+// dozen tables each holding the next one twice make billions of paths.
 class TSceneBuilder {
  public:
   TSceneBuilder(const TString& fileName, std::vector<std::shared_ptr<IGraphic>>& graphics)
@@ -65,7 +70,7 @@ class TSceneBuilder {
   void Build(const TLuaTable& animations, TAnimations& scene) {
     for (const TLuaTableEntry& entry : ReadLuaTableEntries(&animations)) {
       const std::unique_ptr<TLuaTable> layerTable = GetEntryTable(entry);
-      if (layerTable) scene.AddLayer(BuildLayer(*layerTable));
+      if (layerTable && MayEnter(*layerTable)) scene.AddLayer(BuildLayer(*layerTable));
     }
   }
 
@@ -103,6 +108,7 @@ class TSceneBuilder {
       LogPrintf("Scene %s: %s outside an event or loop is skipped", mFileName.CStr(), type.CStr());
       return nullptr;
     }
+    if (!MayEnter(table)) return nullptr;
     return BuildChange(table, type, *parent);
   }
 
@@ -149,18 +155,33 @@ class TSceneBuilder {
     }
   }
 
-  // Whether the table may be walked: not one the path passes through
-  // already, and not too deep.
+  // Whether the table may be walked: not one walked before (one the path
+  // passes through is a table that holds itself), not too deep, and within
+  // the scene's bound on layers and items.
   bool MayEnter(const TLuaTable& table) {
-    if (std::find(mPath.begin(), mPath.end(), LuaTableIdentity(table)) != mPath.end()) {
-      LogPrintf("Scene %s: a table that holds itself is skipped", mFileName.CStr());
+    const void* identity = LuaTableIdentity(table);
+    if (!mVisited.insert(identity).second) {
+      if (std::find(mPath.begin(), mPath.end(), identity) != mPath.end()) {
+        LogPrintf("Scene %s: a table that holds itself is skipped", mFileName.CStr());
+      } else {
+        LogOnce(mToldOfRevisits, "a table reached again is skipped; each is walked once");
+      }
       return false;
     }
     if (mPath.size() > kDeepestNesting) {
       LogPrintf("Scene %s: items nested deeper than %zu levels are skipped", mFileName.CStr(), kDeepestNesting);
       return false;
     }
+    if (++mItems > kMostSceneItems) {
+      LogOnce(mToldOfTooMany, TString::Format("more than %zu layers and items; the rest are skipped", kMostSceneItems));
+      return false;
+    }
     return true;
+  }
+
+  void LogOnce(bool& told, const TString& what) {
+    if (!told) LogPrintf("Scene %s: %s", mFileName.CStr(), what.CStr());
+    told = true;
   }
 
   // The table is on the path while it is walked.
@@ -180,6 +201,10 @@ class TSceneBuilder {
   TString mFileName;
   std::vector<std::shared_ptr<IGraphic>>& mGraphics;
   std::vector<const void*> mPath;  // the layer and the events and loops being walked
+  std::unordered_set<const void*> mVisited;
+  size_t mItems = 0;
+  bool mToldOfRevisits = false;
+  bool mToldOfTooMany = false;
 };
 
 }  // namespace
@@ -188,7 +213,7 @@ std::shared_ptr<TAnimations> LoadScriptAnimations(const TString& fileName,
                                                   std::vector<std::shared_ptr<IGraphic>>& graphics) {
   auto scene = std::make_shared<TAnimations>();
   TScript script;
-  RequireDataScript(script, fileName);
+  if (!RequireDataScript(script, fileName)) return scene;
   if (const std::unique_ptr<TLuaTable> animations = script.GetTable("Animations")) {
     TSceneBuilder(fileName, graphics).Build(*animations, *scene);
   } else {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string_view>
 
+#include "game/gui/play/ScreenReach.h"
 #include "game/gui/scenes/LuaTableReader.h"
 #include "platform/file/FileIndex.h"
 #include "platform/text/Log.h"
@@ -43,10 +44,20 @@ GamePlay::TArrow TableArrow(const TLuaTable& table) {
           static_cast<float>(table.GetNumber("r", 0.0))};
 }
 
+// Whether a place that the script gives for what it names is on the screen
+// or near it; logged when not.
+bool IsTutorialPlace(const TVec2& place, const char* what, const TString& name) {
+  if (IsWithinScreenReach(place)) return true;
+  LogPrintf("Tutorial %s '%s' placed at (%g, %g) lies beyond the screen; it is left out", what, name.CStr(),
+            place.x, place.y);
+  return false;
+}
+
 std::vector<GamePlay::TDialogItem> DialogItems(const TLuaTableEntry& entry) {
   std::vector<GamePlay::TDialogItem> items;
   for (const std::unique_ptr<TLuaTable>& part : ListTables(entry)) {
-    items.push_back({TablePoint(part->GetTableAt(1).get()), part->GetStringAt(2, "")});
+    GamePlay::TDialogItem item{TablePoint(part->GetTableAt(1).get()), part->GetStringAt(2, "")};
+    if (IsTutorialPlace(item.position, "dialog text", item.text)) items.push_back(std::move(item));
   }
   return items;
 }
@@ -107,6 +118,7 @@ TAttributePtr BuildOverlay(const TLuaTableEntry& entry, const TTutorialContext& 
   } else {
     name = GetEntryString(entry);
   }
+  if (!IsTutorialPlace(place, "overlay", name)) return nullptr;
   context.messageView->AddOverlay(name);
   return std::make_shared<TTutAttrOverlay>(context, place, name);
 }
@@ -183,21 +195,24 @@ std::deque<TTutorialEventPtr> BuildEvents(const TString& fileName, const TLuaTab
   return events;
 }
 
+// The events of the script's "Tutorial" table; none when the script fails
+// or sets no such table.
+std::deque<TTutorialEventPtr> ReadTutorialEvents(const TString& fileName, const TTutorialContext& context) {
+  TScript script;
+  if (!RequireDataScript(script, fileName)) return {};
+  const std::unique_ptr<TLuaTable> tutorial = script.GetTable("Tutorial");
+  if (!tutorial) {
+    LogPrintf("Tutorial %s sets no Tutorial table", fileName.CStr());
+    return {};
+  }
+  return BuildEvents(fileName, *tutorial, context);
+}
+
 }  // namespace
 
 std::unique_ptr<TTutorial> LoadTutorialScript(const TString& fileName, const TTutorialContext& context) {
   if (!FileExists(fileName)) return nullptr;
-  std::deque<TTutorialEventPtr> events;
-  {
-    TScript script;
-    RequireDataScript(script, fileName);
-    if (const std::unique_ptr<TLuaTable> tutorial = script.GetTable("Tutorial")) {
-      events = BuildEvents(fileName, *tutorial, context);
-    } else {
-      LogPrintf("Tutorial %s sets no Tutorial table", fileName.CStr());
-    }
-  }
-  return std::make_unique<TTutorial>(context, std::move(events));
+  return std::make_unique<TTutorial>(context, ReadTutorialEvents(fileName, context));
 }
 
 }  // namespace GUI::ScriptTutorial

@@ -1,6 +1,7 @@
 #include "game/gui/views/TBlockedPieceView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "game/rules/pieces/PieceAs.h"
@@ -27,8 +28,10 @@ void TBlockedPieceView::Draw(const TVec2& pos, float alpha, float scaleX, float 
       view->Draw(pos, alpha, scaleX, scaleY, rotation);
   }
   if (!mCracks) return;
-  // A whole blocker shows the last frame, a worn-through one the first.
-  const float whole = std::clamp(1.0f - blocker->GetProgress(), 0.0f, 1.0f);
+  // A whole blocker shows the last frame, a worn-through one the first; one
+  // whose wear is no number stands whole.
+  const float progress = blocker->GetProgress();
+  const float whole = std::isnan(progress) ? 1.0f : std::clamp(1.0f - progress, 0.0f, 1.0f);
   mCracks->SetFrame(static_cast<uint32_t>(static_cast<float>(mCracks->GetFrameCount()) * whole));
   mCracks->DrawScaled(pos, alpha, scaleX, scaleY, rotation);
 }

@@ -1,6 +1,10 @@
 #include "game/gui/views/TTutorialMsgViewImpl.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "game/gui/effects/TGraphicRegistry.h"
+#include "game/gui/play/ScreenReach.h"
 #include "game/rules/control/IScriptTutorialView.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "game/rules/tower/ITowerModel.h"
@@ -63,7 +67,12 @@ void TTutorialMsgViewImpl::StartFront() {
 // again only once the queue is empty.
 void TTutorialMsgViewImpl::ShowDialog(const std::vector<GamePlay::TDialogItem>& items, bool modal,
                                       bool endsLevel) {
-  mDialogs.push_back({items, modal, endsLevel});
+  // A text placed beyond the screen's reach is left out; its dialog still
+  // shows, so a modal one can be closed.
+  std::vector<GamePlay::TDialogItem> shown;
+  std::copy_if(items.begin(), items.end(), std::back_inserter(shown),
+               [](const GamePlay::TDialogItem& item) { return IsWithinScreenReach(item.position); });
+  mDialogs.push_back({std::move(shown), modal, endsLevel});
   if (!mModel || mModel->IsFilling()) return;
   HoldClocks(modal || mHoldingClocks);
   mShown = true;
@@ -74,6 +83,7 @@ void TTutorialMsgViewImpl::ShowDialog(const std::vector<GamePlay::TDialogItem>& 
 void TTutorialMsgViewImpl::AddOverlay(const TString& name) { mOverlays[name] = mRegistry->GetGraphic(name); }
 
 void TTutorialMsgViewImpl::ShowOverlay(const TVec2& position, const TString& name) {
+  if (!IsWithinScreenReach(position)) return;
   const auto found = mOverlays.find(name);
   if (found == mOverlays.end()) {
     LogPrintf("Tutorial overlay '%s' was never added", name.CStr());

@@ -16,6 +16,10 @@ constexpr float kProgressRate = 0.003f;
 }  // namespace
 
 void TRingMoveAnimator::Queue(int32_t ring, int32_t steps) {
+  // A whole round brings the ring back to where it stood, so only the rest
+  // is turned: a script asking for a hundred million steps turns a few.
+  const auto slots = static_cast<int32_t>(mTurner->GetSlotCount());
+  if (slots > 0) steps %= slots;
   mMoves.push_back({0.0f, ring, steps});
 }
 

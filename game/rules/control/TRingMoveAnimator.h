@@ -18,7 +18,7 @@ class TRingMoveAnimator {
  public:
   TRingMoveAnimator(TRingTurner* turner, ITowerView* view) : mTurner(turner), mView(view) {}
 
-  // steps > 0 to the right, < 0 to the left.
+  // steps > 0 to the right, < 0 to the left; whole rounds are left out.
   void Queue(int32_t ring, int32_t steps);
   void Update();
 

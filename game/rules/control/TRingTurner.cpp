@@ -37,4 +37,6 @@ void TRingTurner::TurnOneSlot(int32_t ring, int32_t direction) {
 
 float TRingTurner::GetSlotAngle() { return mView->GetMeasurement()->GetPieceAngle(); }
 
+uint32_t TRingTurner::GetSlotCount() { return mModel->GetSlotCount(); }
+
 }  // namespace GamePlay

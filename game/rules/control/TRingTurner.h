@@ -26,6 +26,8 @@ class TRingTurner {
   void TurnOneSlot(int32_t ring, int32_t direction);
   // The angle of one slot on screen.
   float GetSlotAngle();
+  // The slots of a ring in the tower.
+  uint32_t GetSlotCount();
 
  private:
   // ring -> +1 turning with it, -1 against it; empty when one is busy.

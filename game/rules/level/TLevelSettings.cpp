@@ -1,6 +1,7 @@
 #include "game/rules/level/TLevelSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/rules/level/IPlayMode.h"
 #include "platform/file/FileIndex.h"
@@ -56,6 +57,15 @@ bool TLevelSettings::SettleOnDefinedLevel() {
 
 TString TLevelSettings::Read(const char* name) const {
   return mTable.GetString(TString::Format("Lvl%02u %s", mKey.level, name));
+}
+
+float TLevelSettings::ReadFloat(const char* name) const {
+  const TString text = Read(name);
+  const float value = text.ToFloat();
+  if (std::isfinite(value)) return value;
+  LogPrintf("Level %u in %s: \"%s\" of %s is no finite number; it reads 0", mKey.level, mFileName.CStr(), name,
+            text.CStr());
+  return 0.0f;
 }
 
 TString TLevelSettings::GetBlockerRow(int n) const {

@@ -96,7 +96,8 @@ class TLevelSettings {
   bool SettleOnDefinedLevel();
   TString Read(const char* name) const;
   int32_t ReadInt(const char* name) const { return Read(name).ToInt(); }
-  float ReadFloat(const char* name) const { return Read(name).ToFloat(); }
+  // A value that is no finite number is refused, logged, and reads 0.
+  float ReadFloat(const char* name) const;
   bool ReadFlag(const char* name) const { return ReadInt(name) != 0; }
 
   TStringTable mTable;

@@ -48,7 +48,7 @@ class ITowerModel {
   virtual uint32_t GetGeneratorRingCount() = 0;
   // Outside the tower: the null piece.
   virtual TPiecePtr GetPiece(int32_t ring, int32_t slot) = 0;
-  // Outside the tower: nothing happens.
+  // Outside the tower: nothing happens. A null piece leaves the cell vacant.
   virtual void SetPiece(int32_t ring, int32_t slot, TPiecePtr piece) = 0;
   // Slot 0 goes to slot 11, every other slot one down.
   virtual void RotateLeft(int32_t ring) = 0;

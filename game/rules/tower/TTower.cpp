@@ -17,6 +17,7 @@
 #include "game/rules/pieces/TDisappearingPiece.h"
 #include "game/rules/pieces/TPowerUpPiece.h"
 #include "platform/file/TFile.h"
+#include "platform/text/Log.h"
 
 namespace GamePlay {
 
@@ -97,7 +98,14 @@ TPiecePtr TTower::GetPiece(int32_t ring, int32_t slot) {
 }
 
 void TTower::SetPiece(int32_t ring, int32_t slot, TPiecePtr piece) {
-  if (IsInside(ring, slot)) PutPiece(ring, slot, std::move(piece));
+  if (!IsInside(ring, slot)) return;
+  // Every cell holds a piece: the search for matches and the falls ask each
+  // one what it is.
+  if (!piece) {
+    LogPrintf("TTower::SetPiece: no piece for ring %d, slot %d; the cell is left vacant", ring, slot);
+    piece = mPieceFactory->GetNullPiece();
+  }
+  PutPiece(ring, slot, std::move(piece));
 }
 
 void TTower::PutPiece(int32_t ring, int32_t slot, TPiecePtr piece) {

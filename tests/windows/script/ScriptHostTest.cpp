@@ -111,6 +111,42 @@ TEST_F(ScriptHostTest, ATextThatFailsIsLoggedAndReachesLuaErrorMessage) {
   }
 }
 
+// Every way a script can run on without end: each stops soon after its
+// budget is used up, whatever protected call, coroutine or library function
+// it runs in.
+TEST_F(ScriptHostTest, ABudgetedHostStopsEveryEndlessScript) {
+  const char* endless[] = {
+      "while true do end",
+      "local function again() return again() end again()",
+      "while true do pcall(function() while true do end end) end",
+      "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
+      "xpcall(function() while true do end end, function() while true do end end)",
+      "string.gsub(string.rep('x', 10), 'x', function() while true do end end)",
+  };
+  for (const char* text : endless) {
+    SCOPED_TRACE(text);
+    kit.ClearLog();
+    TScript budgeted;
+    budgeted.SetInstructionBudget(100000);
+    EXPECT_FALSE(budgeted.DoLuaString(text));
+    const Entries log = kit.LogEntries();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("instruction budget of 100000 used up\n\twhen running"), std::string::npos)
+        << log.back();
+    EXPECT_FALSE(budgeted.DoLuaString("after = 1")) << "a host past its budget runs nothing more";
+  }
+}
+
+TEST_F(ScriptHostTest, ABudgetedHostRunsWhatFitsAndOffersNoFinalizers) {
+  TScript budgeted;
+  budgeted.SetInstructionBudget(100000);
+  EXPECT_TRUE(budgeted.DoLuaString("for i = 1, 10000 do end ran = 'yes' hasproxy = newproxy ~= nil"));
+  EXPECT_EQ(budgeted.GetString("ran", ""), "yes");
+  EXPECT_FALSE(budgeted.GetBool("hasproxy", true));
+  EXPECT_TRUE(script.DoLuaString("hasproxy = newproxy ~= nil"));
+  EXPECT_TRUE(script.GetBool("hasproxy", false)) << "a host without a budget keeps it";
+}
+
 TEST_F(ScriptHostTest, OnlyThePartOfATextWithinItsLengthRuns) {
   script.DoLuaString("a = 1 b = 2", 5);
   EXPECT_EQ(Global("a"), "1");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,44 @@ TEST_F(ComboViewTest, PopupsDrawInsideTwoDimensionalDrawingAndOnlyOverATowerView
   calls = platform.Calls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "Begin2d"), 0) << "an open bracket is used as it is";
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "End2d"), 0);
+}
+
+// A geometry whose every ring lies at one radius, whatever it is.
+class OneRadiusGeometry final : public GamePlay::ITowerMeasurementView {
+ public:
+  explicit OneRadiusGeometry(float radius) : mRadius(radius) {}
+  float GetPieceAngle() override { return 0.5235988f; }
+  float GetRingRadius(int32_t) override { return mRadius; }
+  float GetRingScaleX(int32_t) override { return 1; }
+  float GetRingScaleY(int32_t) override { return 1; }
+  float GetPieceHeight() override { return 0; }
+  float GetRadius(int32_t) override { return mRadius; }
+  float GetInnerRadius(int32_t) override { return mRadius; }
+  float GetSlotStartAngle(int32_t, int32_t slot) override { return static_cast<float>(slot) * GetPieceAngle(); }
+  float GetSlotEndAngle(int32_t, int32_t slot) override { return static_cast<float>(slot + 1) * GetPieceAngle(); }
+
+ private:
+  float mRadius;
+};
+
+// A damaged ring geometry puts a cell nowhere, or where no whole pixel
+// can name it: its popups age unseen.
+TEST_F(ComboViewTest, PopupsOverACellBeyondTheScreenAgeUnseen) {
+  view.SetTowerView(&tower);
+  for (const float radius : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             3e38f, -1e9f}) {
+    SCOPED_TRACE(radius);
+    OneRadiusGeometry geometry(radius);
+    tower.measurement = &geometry;
+    view.OnScore(3, 1, 1, 1, 90, false);
+    platform.journal.Clear();
+    view.Draw();
+    EXPECT_EQ(platform.Calls(), (std::vector<std::string>{"Begin2d", "End2d"}));
+    clock.Advance(2001);
+    view.Draw();
+    EXPECT_TRUE(view.GetPopups().empty());
+    tower.measurement = nullptr;
+  }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "game/gui/play/TCellLocator.h"
 #include "game/gui/play/TTowerMeasurement.h"
@@ -109,6 +111,45 @@ TEST_F(TowerMeasurementTest, WithoutRingRadiiEveryRingHasRadiusZero) {
   }
   EXPECT_NE(LogText().find("levels/rings.xml gives no \"Ring Radius\": every ring has radius 0"),
             std::string::npos);
+}
+
+// A value that no tower on the screen can have is refused as it is read:
+// a single value reads 0, a list ends before it.
+TEST_F(TowerMeasurementTest, ValuesThatAreNoFiniteNumberOrLieBeyondTheScreenAreRefused) {
+  using Floats = std::vector<float>;
+  const struct {
+    const char* key;
+    const char* value;
+    const char* logged;
+    std::function<bool(const TRingRecord&)> holds;
+  } cases[] = {
+      {"Piece Height", "nan", "\"Piece Height\" value nan is refused: no finite length within the screen's reach",
+       [](const TRingRecord& r) { return r.pieceHeight == 0; }},
+      {"Piece Height", "1e39", "\"Piece Height\" value inf is refused",
+       [](const TRingRecord& r) { return r.pieceHeight == 0; }},
+      {"Outermost Piece Height", "-3e38", "\"Outermost Piece Height\" value -3e+38 is refused",
+       [](const TRingRecord& r) { return r.outermostPieceHeight == 0; }},
+      {"Whole Radii", "20000", "\"Whole Radii\" value 20000 is refused",
+       [](const TRingRecord& r) { return r.wholeRadii == 0; }},
+      {"Ring Radius", "100 3e38 300", "\"Ring Radius\" value 3e+38 is refused",
+       [](const TRingRecord& r) { return r.radii == Floats{100}; }},
+      {"Shadow Ring Radius", "110 -10001", "\"Shadow Ring Radius\" value -10001 is refused",
+       [](const TRingRecord& r) { return r.shadowRadii == Floats{110}; }},
+      {"Ring ScalesY", "0.5 1e20 2", "\"Ring ScalesY\" value 1e+20 is refused: no finite ring scale",
+       [](const TRingRecord& r) { return r.scalesY == Floats{0.5f}; }},
+      {"Ring ScalesX", "11", "\"Ring ScalesX\" value 11 is refused",
+       [](const TRingRecord& r) { return r.scalesX.empty(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    TableRows rows = kSmallTower;
+    for (auto& [key, value] : rows) {
+      if (key == c.key) value = c.value;
+    }
+    WriteRings(rows);
+    EXPECT_TRUE(c.holds(ReadRingRecord(TRingRecord::kFileName)));
+    EXPECT_NE(LogText().find(std::string("levels/rings.xml: ") + c.logged), std::string::npos) << LogText();
+  }
 }
 
 TEST_F(TowerMeasurementTest, WithoutTheFileTheTowerHasNoSize) {

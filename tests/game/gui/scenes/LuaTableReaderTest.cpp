@@ -62,6 +62,19 @@ TEST_F(LuaTableReaderTest, ListItemsAndNamedFieldsAreEachListedOnceWithTheirKind
   EXPECT_EQ(keys[4], "s:name");
 }
 
+// The empty string names a field like any other text; read as the number
+// key 0 it would find another value or none.
+TEST_F(LuaTableReaderTest, AnEmptyStringKeyIsANameAndFindsItsOwnValue) {
+  const auto table = TableOf("t = {[''] = 'named', [0] = 'zero'}");
+  const std::vector<TLuaTableEntry> entries = ReadLuaTableEntries(table.get());
+  std::vector<std::string> keys = EntryKeysOf(entries);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<std::string>{"n:0", "s:"}));
+  for (const TLuaTableEntry& entry : entries) {
+    EXPECT_EQ(GetEntryString(entry), IsNumberKey(entry) ? "zero" : "named");
+  }
+}
+
 TEST_F(LuaTableReaderTest, BooleanAndTableKeysAreSkipped) {
   const auto table = TableOf("t = {[true] = 1, [false] = 2, [{}] = 3, kept = 4}");
   EXPECT_EQ(EntryKeysOf(ReadLuaTableEntries(table.get())), (std::vector<std::string>{"s:kept"}));

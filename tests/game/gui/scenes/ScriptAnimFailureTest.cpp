@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"AMissingFile", kMissingSceneFile, 0, 0, "could not load package `backgrounds/missing.lua'"},
         BrokenScene{"ASyntaxError", "Animations = {", 0, 0, "error loading package `backgrounds/test.lua'"},
         BrokenScene{"ARuntimeError", "error('the scene broke')", 0, 0, "the scene broke"},
+        BrokenScene{"ARuntimeErrorAfterItsTable", "Animations = { { filename = 'pic' } } error('late')", 0, 0,
+                    "Data script backgrounds/test.lua failed; it is left out"},
+        BrokenScene{"AnEndlessScript", "Animations = { { filename = 'pic' } } while true do end", 0, 0,
+                    "instruction budget of 10000000 used up"},
         BrokenScene{"NoAnimations", "Other = {}", 0, 0, "Scene backgrounds/test.lua sets no Animations table"},
         BrokenScene{"AnimationsThatAreNoTable", "Animations = 5", 0, 0,
                     "Scene backgrounds/test.lua sets no Animations table"},
@@ -71,6 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"ALayerThatIsItsOwnEvent",
                     "local l = { filename = 'pic', __type__ = 'Event' } l.me = l Animations = { l }",
                     1, 0, "Scene backgrounds/test.lua: a table that holds itself is skipped"},
+        BrokenScene{"ATableReachedAlongManyPaths",
+                    "local e = { __type__ = 'Event', { __type__ = 'SetAlpha', duration = 50, start = 0, ['end'] = 1 } }"
+                    " for i = 1, 12 do e = { __type__ = 'Event', e, e } end"
+                    " Animations = { { filename = 'pic', e } }",
+                    1, 1, "Scene backgrounds/test.lua: a table reached again is skipped; each is walked once"},
+        BrokenScene{"MoreItemsThanTheBound",
+                    "local l = { filename = 'pic' } for i = 1, 20000 do l[i] = { __type__ = 'Event' } end"
+                    " Animations = { l }",
+                    1, 9999, "Scene backgrounds/test.lua: more than 10000 layers and items; the rest are skipped"},
         BrokenScene{"NestingFiveThousandDeep",
                     "local t = { __type__ = 'Event' } for i = 1, 5000 do t = { __type__ = 'Event', t } end"
                     " Animations = { { filename = 'pic', t } }",

@@ -373,5 +373,42 @@ TEST_F(ScriptTutorialTest, PlacesOutsideTheTowerAreSkippedWithALogLine) {
   EXPECT_NE(log.find("Arrow: piece 2, 13 is outside the tower"), std::string::npos);
 }
 
+TEST_F(ScriptTutorialTest, PlacesBeyondTheScreenAreLeftOutWithALogLine) {
+  std::unique_ptr<TScriptTutorial> tutorial = Load(
+      "{ __type__ = 'Event', ModalDialog = { { {0/0, 10}, 'Lost' }, { {1e300, 5}, 'Far' }, { {100, 120}, 'Kept' } },"
+      " Overlay = { {1/0, 0}, 'hand' } }, { __type__ = 'Event' }");
+  tutorial->Start();
+  EXPECT_EQ(TakeCalls(), "ctl[] view[] msg[ShowDialog 1 modal 100:120:Kept] hl[] hover 0:0 bombs 1");
+  const std::string log = LogText();
+  EXPECT_NE(log.find("Tutorial dialog text 'Lost' placed at ("), std::string::npos) << log;
+  EXPECT_NE(log.find("Tutorial dialog text 'Far' placed at (inf, 5) lies beyond the screen; it is left out"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Tutorial overlay 'hand' placed at (inf, 0) lies beyond the screen"), std::string::npos) << log;
+}
+
+// A script that fails leaves a table that must not be used: the level goes
+// on without its tutorial.
+TEST_F(ScriptTutorialTest, AScriptThatFailsOrRunsWithoutEndGivesNoEvents) {
+  const struct {
+    const char* script;
+    const char* logged;
+  } cases[] = {
+      {"Tutorial = { { __type__ = 'Event' } } while true do end", "instruction budget of 10000000 used up"},
+      {"Tutorial = { { __type__ = 'Event' } } error('late')", "late"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    files.WriteAsset("tutorials/tutorial9901.lua", c.script);
+    BuildFileIndex();
+    TScriptTutorial tutorial("tutorials/tutorial9901.lua", &towerView, &control, &messages);
+    ASSERT_NE(tutorial.GetRunner(), nullptr);
+    EXPECT_EQ(tutorial.GetRunner()->GetQueuedCount(), 0u);
+    const std::string log = LogText();
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_NE(log.find("Data script tutorials/tutorial9901.lua failed; it is left out"), std::string::npos) << log;
+  }
+}
+
 }  // namespace
 }  // namespace GUI

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,7 +211,11 @@ TEST_F(PieceViewTest, ABlockersCracksShowHowFarItIsWornDown) {
     float worn;
     uint32_t frame;
   };
-  const Case cases[] = {{0, 11}, {0.25f, 9}, {0.5f, 6}, {1, 0}, {1.5f, 0}};
+  // A blocker whose wear is no number (a damaged level's energy ratio)
+  // stands whole.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {{0, 11}, {0.25f, 9}, {0.5f, 6}, {1, 0}, {1.5f, 0}, {nan, 11}, {inf, 0}, {-inf, 11}};
   for (const Case& c : cases) {
     auto blocker = std::make_shared<GamePlay::TBlockedPiece>(nullptr, true, nullptr, nullptr);
     blocker->Hit(c.worn);

@@ -4,6 +4,7 @@
 // and the overlay.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,30 @@ TEST_F(TutorialMsgViewTest, AModalDialogWithoutItemsPlacesItsButtonUnderTheTower
   EXPECT_EQ(view->GetContinueButtonRect(), TRect(200, 264, 300, 304));
   Click(TVec2(250, 284), TVec2(250, 284));
   EXPECT_FALSE(view->IsShowing());
+}
+
+// Texts placed where no whole pixel can name, or far off the screen, are
+// left out; the dialog still shows and its button still closes it.
+TEST_F(TutorialMsgViewTest, TextsBeyondTheScreenAreLeftOutAndTheDialogStillCloses) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const TVec2& far : {TVec2(nan, 100), TVec2(100, inf), TVec2(-3e38f, 0), TVec2(0, 5e9f)}) {
+    SCOPED_TRACE(std::to_string(far.x) + ", " + std::to_string(far.y));
+    view = std::make_unique<TTutorialMsgViewImpl>(&registry);
+    view->ShowDialog({{far, "Far away"}}, true, false);
+    FadeIn();
+    EXPECT_EQ(DrawAfter(10), (std::vector<std::string>{})) << "no text, no button beside it";
+    EXPECT_EQ(view->GetContinueButtonRect(), TRect(350, 364, 450, 404)) << "the button stands under the centre";
+    Click(TVec2(400, 384), TVec2(400, 384));
+    EXPECT_FALSE(view->IsShowing());
+  }
+}
+
+TEST_F(TutorialMsgViewTest, AnOverlayBeyondTheScreenIsNotShown) {
+  view->AddOverlay("overlays/hand");
+  view->ShowOverlay(TVec2(std::numeric_limits<float>::infinity(), 0), "overlays/hand");
+  Show("No hand", false);
+  EXPECT_EQ(DrawAfter(10), (std::vector<std::string>{"dialog"}));
 }
 
 }  // namespace

@@ -484,6 +484,24 @@ TEST_F(ClickDragTest, AQueuedMoveTurnsTheRingAndItsLinksStepByStep) {
   EXPECT_EQ(view.events, Strings{"OnMovesDone"});
 }
 
+// A whole round brings a ring back where it stood: a move turns only the
+// rest, however many steps it asks for.
+TEST_F(ClickDragTest, AQueuedMoveLeavesOutWholeRounds) {
+  const struct {
+    int32_t steps;
+    int turns;  // one-slot turns made
+  } cases[] = {{14, 2}, {-13, 1}, {24, 0}, {100000000, 4}, {INT32_MAX, 7}, {INT32_MIN, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    Build();
+    scoring.events.clear();
+    control->QueueMove(2, c.steps);
+    Update(40);
+    ASSERT_EQ(Heard(scoring.events, "OnRingTurned 2"), c.turns);
+    EXPECT_EQ(view.GetRingAngle(2), 0.0f);
+  }
+}
+
 // The state check -------------------------------------------------------------
 
 TEST_F(ClickDragTest, ATurnThatMakesARunStartsItsRemoval) {

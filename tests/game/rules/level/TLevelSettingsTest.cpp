@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,28 @@ TEST_F(TLevelSettingsTest, MissingValuesReadZeroAndFalse) {
   EXPECT_EQ(settings->GetGameTime(), 0.0f);
   EXPECT_EQ(settings->GetLockMax(), 0);
   EXPECT_EQ(settings->GetBlockerRow(1), "#####");
+}
+
+// A number that is none (a damaged file's "nan") or no finite one would
+// reach the float-to-integer conversions of the views and the scoring.
+TEST_F(TLevelSettingsTest, AValueThatIsNoFiniteNumberIsRefusedAndReadsZero) {
+  for (const char* text : {"nan", "-nan", "inf", "1e39", "-1e40"}) {
+    SCOPED_TRACE(text);
+    Write("levels/world01.xml", {{"Lvl01 Max Rings", "6"},
+                                 {"Lvl01 Blocker Energy Ratio", "0.5"},
+                                 {"Lvl01 Blocker Energy Ratio 4", text},
+                                 {"Lvl01 Game Time", text}});
+    auto settings = LoadWorld1(1);
+    ASSERT_NE(settings, nullptr);
+    const std::map<int32_t, float> ratios = settings->GetBlockerEnergyRatios();
+    EXPECT_EQ(ratios.at(3), 0.5f);
+    EXPECT_EQ(ratios.at(4), 0.0f);
+    EXPECT_EQ(settings->GetGameTime(), 0.0f);
+    EXPECT_NE(LogText().find(std::string("Level 1 in levels/world01.xml: \"Blocker Energy Ratio 4\" of ") + text +
+                             " is no finite number; it reads 0"),
+              std::string::npos)
+        << LogText();
+  }
 }
 
 TEST_F(TLevelSettingsTest, AMissingLevelReadsTheNearestLowerLevel) {

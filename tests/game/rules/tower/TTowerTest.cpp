@@ -36,6 +36,21 @@ TEST_F(TowerTest, CellsOutsideTheTowerReadAsNullAndTakeNothing) {
   EXPECT_EQ(t.GetCellCodes(), std::vector<int32_t>(36, 0));
 }
 
+// Every cell holds a piece: the match search, the falls and the deliveries
+// ask each one what it is.
+TEST_F(TowerTest, ANullPieceLeavesTheCellVacant) {
+  TTower& t = Build(3);
+  PlaceColumn(0, "000");
+  PlaceColumn(1, "111");
+  t.SetPiece(1, 0, nullptr);
+  t.SetPiece(2, 1, nullptr);
+  EXPECT_EQ(t.GetPiece(1, 0), pieces.GetNullPiece());
+  EXPECT_EQ(t.GetPiece(2, 1), pieces.GetNullPiece());
+  EXPECT_FALSE(t.CheckMatches()) << "no run of three is left";
+  EXPECT_TRUE(t.ApplyGravity());
+  EXPECT_EQ(Column(0) + Column(1), ".v0.vv");
+}
+
 TEST_F(TowerTest, CellCodesAreColourPlusOne) {
   TTower& t = Build(1);
   PlaceColumn(0, "0");
