@@ -17,6 +17,10 @@ namespace {
 // Xvfb names its display once it is ready to take clients; a machine that is
 // busy may take its time to start it.
 constexpr int kStartPatienceMs = 30000;
+// A server that did not come up is ended and another one started, so that a
+// start lost to something outside the test (a display number taken at the
+// same moment, a server ended from outside) fails no test.
+constexpr int kStartTries = 3;
 
 std::optional<std::string> Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -43,7 +47,10 @@ std::string ReadDisplayNumber(int fd) {
 }  // namespace
 
 XvfbDisplay::XvfbDisplay(int32_t width, int32_t height) {
-  Start(width, height);
+  for (int tried = 0; tried < kStartTries && mName.empty(); ++tried) {
+    Start(width, height);
+    if (mName.empty()) EndServer(SIGKILL);
+  }
   if (!mName.empty()) PointSdlAtIt();
 }
 
@@ -52,9 +59,14 @@ XvfbDisplay::~XvfbDisplay() {
     Restore("SDL_VIDEODRIVER", mOldDriver);
     Restore("DISPLAY", mOldDisplay);
   }
+  EndServer(SIGTERM);
+}
+
+void XvfbDisplay::EndServer(int signal) {
   if (mPid <= 0) return;
-  kill(mPid, SIGTERM);
+  kill(mPid, signal);
   waitpid(mPid, nullptr, 0);
+  mPid = -1;
 }
 
 void XvfbDisplay::Start(int32_t width, int32_t height) {

@@ -23,6 +23,7 @@ class XvfbDisplay {
  private:
   void Start(int32_t width, int32_t height);
   void PointSdlAtIt();
+  void EndServer(int signal);
 
   pid_t mPid = -1;
   std::string mName;
