@@ -7,7 +7,8 @@ writes OUT_DIR/contact-sheet.png and, turned to grey by luminance to see
 that the six piece colours stay apart in lightness, contact-sheet-grey.png.
 
 Each picture stands on a light and on a dark ground at the size the game
-draws it (pieces at 1.6666 times a ring scale of 1, banners at 2, and so on),
+draws it (pieces at 1.6666 times a ring scale of 1, banners at 2, and so on;
+one too wide for both grounds side by side on the sheet as large as fits),
 named under it; a picture with a mask stands there once more with its mask
 applied, the cursor once more with its colour key taken out. Above them come
 a play field put together as the game draws it (the largest tower of
@@ -211,7 +212,7 @@ class Section:
         x, row_height = 20, 0
         for name, mask, label in entries:
             width, height = picture_size(self.pictures[name])
-            size = scale or drawn_scale(name)
+            size = min(scale or drawn_scale(name), (WIDTH - 64) / (2 * width))
             w, h = max(width * size, 40), max(height * size, 20)
             cell = 2 * w + 24
             if x + cell > WIDTH - 20:

@@ -24,7 +24,8 @@ class IEndLevelAnimation {
   virtual void DrawPanel(const TVec2& position) = 0;
   // The quote on its sheet of paper, for a window over the play screen to
   // show: the paper, the backdrop, the sparkles of an expert level and the
-  // quote panel, whatever the play screen shows at the time.
+  // quote panel, whatever the play screen shows at the time. The position is
+  // the middle of the sheet, between the title and the quote.
   virtual void DrawQuoteSheet(const TVec2& position) = 0;
 };
 

@@ -86,8 +86,8 @@ bool TEndLevelAnimation::IsExpertLevel() const {
   return GamePlay::TWorldData::Instance().GetLevelResult().expert;
 }
 
-void TEndLevelAnimation::DrawSparklesIf(bool draw, const TVec2& position) {
-  if (draw && IsExpertLevel()) mSparkles.Draw(position);
+void TEndLevelAnimation::DrawSparklesIf(bool draw, const TVec2& position, const TVec2& twinkleShift) {
+  if (draw && IsExpertLevel()) mSparkles.Draw(position, twinkleShift);
 }
 
 void TEndLevelAnimation::DrawFlash(const TVec2& position) {
@@ -120,13 +120,18 @@ void TEndLevelAnimation::DrawPanel(const TVec2& position) {
 }
 
 // The paper and the backdrop stand at full strength, whatever the play
-// screen shows at the time: the sheet is the quote's own ground.
+// screen shows at the time: the sheet is the quote's own ground. The page
+// (the paper and the texts) is the play screen's, moved so that the panel's
+// middle column, at the height of the screen's middle, stands at the
+// position: there the glow shines between the title and the quote, and the
+// twinkles hop about it as they do about the screen's middle.
 void TEndLevelAnimation::DrawQuoteSheet(const TVec2& position) {
+  const TVec2 pageShift(position.x - TQuotePanel::kPageMiddleX, position.y - kBannerPosition.y);
   DrawIn2d([&] {
-    if (mBanner) mBanner->Draw(kBannerPosition, 1.0f, kBannerScale, 0.0f);
+    if (mBanner) mBanner->Draw(kBannerPosition + pageShift, 1.0f, kBannerScale, 0.0f);
     if (mBackdrop) mBackdrop->Draw(position, 1.0f, kBackdropScale, 0.0f);
-    DrawSparklesIf(true, position);
-    mPanel.Draw();
+    DrawSparklesIf(true, position, position - kBannerPosition);
+    mPanel.Draw(pageShift);
   });
 }
 

@@ -59,7 +59,7 @@ class TEndLevelAnimation final : public GamePlay::IEndLevelAnimationView, public
   float GetBannerAlpha() const;
   bool IsPaperShown() const;
   bool IsExpertLevel() const;
-  void DrawSparklesIf(bool draw, const TVec2& position);
+  void DrawSparklesIf(bool draw, const TVec2& position, const TVec2& twinkleShift = TVec2());
 
   GamePlay::ITowerView* mHostView;
   bool mFlashRunning = false;

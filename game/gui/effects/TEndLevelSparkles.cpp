@@ -41,7 +41,7 @@ std::shared_ptr<IGraphic> SparkleEntry(const std::vector<std::shared_ptr<IGraphi
 TEndLevelSparkles::TEndLevelSparkles(std::vector<std::shared_ptr<IGraphic>> graphics)
     : mGlow(SparkleEntry(graphics, kSparkleGlowEntry)), mTwinkle(SparkleEntry(graphics, kSparkleTwinkleEntry)) {}
 
-void TEndLevelSparkles::Draw(const TVec2& position) {
+void TEndLevelSparkles::Draw(const TVec2& position, const TVec2& twinkleShift) {
   if (!mGlow || !mTwinkle) return;
   if (!mClock) {
     mClock.reset(GamePlay::TClockProxyRegistry::Instance().CreateClockProxy());
@@ -50,15 +50,17 @@ void TEndLevelSparkles::Draw(const TVec2& position) {
   const uint32_t timeMs = mClock->GetTime();
   const float fadeIn = static_cast<float>(timeMs) / static_cast<float>(kSparkleFadeInMs);
   mGlow->Draw(position, std::min(1.0f, fadeIn), 1.0f, 0.0f);
-  if (timeMs >= kSparkleFadeInMs) DrawTwinkles(timeMs);
+  if (timeMs >= kSparkleFadeInMs) DrawTwinkles(timeMs, twinkleShift);
 }
 
 // Drawn plainly first, then once more in the additive mode that makes them shine.
-void TEndLevelSparkles::DrawTwinkles(uint32_t timeMs) {
+void TEndLevelSparkles::DrawTwinkles(uint32_t timeMs, const TVec2& shift) {
   const std::array<TTwinkle, 2> twinkles = {TwinkleAt(timeMs, 1000, 500, 1.0f), TwinkleAt(timeMs, 1500, 750, 0.7f)};
   for (const int32_t mode : {0, kSparkleAdditiveBlend}) {
     mTwinkle->SetBlendMode(mode);
-    for (const TTwinkle& twinkle : twinkles) mTwinkle->Draw(twinkle.point, twinkle.alpha, twinkle.size, 0.0f);
+    for (const TTwinkle& twinkle : twinkles) {
+      mTwinkle->Draw(twinkle.point + shift, twinkle.alpha, twinkle.size, 0.0f);
+    }
   }
 }
 

@@ -20,10 +20,12 @@ class TEndLevelSparkles {
   // nothing.
   explicit TEndLevelSparkles(std::vector<std::shared_ptr<IGraphic>> graphics);
 
-  void Draw(const TVec2& position);
+  // The glow at the position; the twinkles at their points, moved by
+  // `twinkleShift` where the sparkles stand somewhere else than over the tower.
+  void Draw(const TVec2& position, const TVec2& twinkleShift = TVec2());
 
  private:
-  void DrawTwinkles(uint32_t timeMs);
+  void DrawTwinkles(uint32_t timeMs, const TVec2& shift);
 
   std::shared_ptr<IGraphic> mGlow;
   std::shared_ptr<IGraphic> mTwinkle;

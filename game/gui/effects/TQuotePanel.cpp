@@ -27,6 +27,8 @@ constexpr int32_t kTitleRight = 690;
 constexpr int32_t kTitleMiddleY = 164;
 constexpr int32_t kQuoteCentreX = 475;
 constexpr int32_t kQuoteCentreY = 500;
+// The page's middle column lies midway between the middles of the boxes.
+static_assert((kTitleLeft + kTitleRight) / 4.0f + kQuoteCentreX / 2.0f == TQuotePanel::kPageMiddleX);
 
 const TRect kTitleRect(kTitleLeft, kTitleMiddleY - TQuotePanel::kHalfHeight, kTitleRight,
                        kTitleMiddleY + TQuotePanel::kHalfHeight);
@@ -54,8 +56,9 @@ TVec2 PlacingOffset(const TTextLayout& layout, const TRect& box, TBlockPlace pla
   return TVec2(middleX, (static_cast<float>(box.Height()) - blockHeight) / 2.0f);
 }
 
-void DrawInBox(TTextLayout& layout, const TRect& box, TBlockPlace place, float alpha) {
-  layout.Draw(box, kQuotePanelTextScale, kQuotePanelTextScale, 0.0f, PlacingOffset(layout, box, place), alpha);
+void DrawInBox(TTextLayout& layout, const TRect& box, TBlockPlace place, const TVec2& shift, float alpha) {
+  layout.Draw(box, kQuotePanelTextScale, kQuotePanelTextScale, 0.0f, PlacingOffset(layout, box, place) + shift,
+              alpha);
 }
 
 }  // namespace
@@ -91,12 +94,12 @@ bool TQuotePanel::Advance() {
 
 int32_t TQuotePanel::GetQuoteLineCount() const { return mQuoteLayout->GetLineCount(); }
 
-void TQuotePanel::Draw() {
+void TQuotePanel::Draw(const TVec2& shift) {
   if (mProgress <= 0.0f) return;
-  DrawInBox(*mTitleLayout, kTitleRect, TBlockPlace::Middle, mProgress);
-  // From the top of its box, a quote of the most lines ends above the
-  // buttons of the score table it is shown over.
-  DrawInBox(*mQuoteLayout, kQuoteRect, TBlockPlace::Top, mProgress);
+  DrawInBox(*mTitleLayout, kTitleRect, TBlockPlace::Middle, shift, mProgress);
+  // From the top of its box, a quote of the most lines ends on the paper,
+  // well above the bottom of the box.
+  DrawInBox(*mQuoteLayout, kQuoteRect, TBlockPlace::Top, shift, mProgress);
 }
 
 }  // namespace GUI

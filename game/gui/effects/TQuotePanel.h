@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/text/TString.h"
+#include "platform/types/TVec2.h"
 #include "platform/time/TClock.h"
 
 class TTextLayout;
@@ -18,6 +19,9 @@ class TQuotePanel {
   static constexpr char kTitle[] = "Expert Quote Awarded!";
   static constexpr int32_t kHalfWidth = 150;
   static constexpr int32_t kHalfHeight = 85;
+  // The middle column of the page the two boxes make, midway between the
+  // middles of the title's box and the quote's.
+  static constexpr float kPageMiddleX = 482.5f;
   // A quote of more lines reaches past the paper of the sheet it is shown on.
   static constexpr int32_t kMostQuoteLines = 4;
 
@@ -43,7 +47,8 @@ class TQuotePanel {
   // boxes on the 800 x 600 screen: the title in the middle of 290, 79, 690,
   // 249, the quote from the top of 325, 415, 625, 585. As opaque as the
   // panel has come; nothing before the fade-in has begun. In 2D drawing.
-  void Draw();
+  // A sheet of its own may move the whole page by `shift`.
+  void Draw(const TVec2& shift = TVec2());
 
  private:
   std::unique_ptr<TTextLayout> mTitleLayout;

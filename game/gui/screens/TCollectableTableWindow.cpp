@@ -37,9 +37,6 @@ constexpr uint32_t kQuoteWorldCount = 10;
 constexpr uint32_t kQuoteLevelsPerWorld = 5;
 constexpr const char* kTableStartScreens = "levels/startscreens.xml";
 constexpr const char* kTableQuotes = "levels/quotes.xml";
-// The sheet of the quote lies where the play screen under the table shows
-// it, about the tower's centre.
-const TVec2 kQuoteSheetCentre(400, 300);
 constexpr const char* kTableJewelImages[] = {"sprites/jugs/jug-jewel-yel", "sprites/jugs/jug-jewel-blu"};
 constexpr const char* kTableButtons[] = {"continueButton", "quit", "viewhighscores", "backtomain"};
 constexpr const char* kTableHiscoresButton = "viewhighscores";

@@ -8,6 +8,7 @@
 #include "platform/text/TString.h"
 #include "platform/time/TClock.h"
 #include "platform/types/TClassId.h"
+#include "platform/types/TVec2.h"
 #include "platform/xml/TStringTable.h"
 #include "windows/core/TWindow.h"
 #include "windows/core/TWindowTask.h"
@@ -40,6 +41,10 @@ class TCollectableTableWindow final : public TWindow {
   static constexpr uint32_t kFadeMs = 500;
   // What the time bonus counts per 10 ms.
   static constexpr int32_t kTimeBonusPerTick = 30;
+  // The middle of the quote's sheet: on the table's middle column, and high
+  // enough that the paper, with the title and the quote on it, ends above
+  // the buttons at the foot of the screen.
+  static inline const TVec2 kQuoteSheetCentre{400, 250};
 
   static TClassId ClassId();
   static TCollectableTableWindow* Cast(TWindow* window);

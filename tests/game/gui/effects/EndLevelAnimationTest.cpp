@@ -218,14 +218,18 @@ TEST_F(EndLevelAnimationTest, BothDrawsStayInsideTwoDimensionalDrawing) {
 }
 
 // Over the score table the sheet shows whole at once: the paper, the glow
-// behind the texts, then the sparkles of an expert level, each once.
+// behind the texts, then the sparkles of an expert level, each once. The
+// page moves with the sheet: the middle column of the panel's boxes, at the
+// height of the screen's middle, stands at the sheet's position, where the
+// glow shines.
 TEST_F(EndLevelAnimationTest, TheQuoteSheetLaysThePaperTheBackdropAndTheSparklesAtFullStrength) {
+  const TVec2 sheet(390, 250);
   for (const bool expert : {false, true}) {
     Result().expert = expert;
     auto animation = Make();
     animation->ShowBanner(false);
     journal.clear();
-    animation->DrawQuoteSheet(TVec2(390, 310));
+    animation->DrawQuoteSheet(sheet);
     std::vector<std::string> names;
     for (const RecordedDraw& draw : journal) names.push_back(draw.name);
     const std::vector<std::string> expected =
@@ -233,11 +237,30 @@ TEST_F(EndLevelAnimationTest, TheQuoteSheetLaysThePaperTheBackdropAndTheSparkles
     EXPECT_EQ(names, expected) << expert;
     ASSERT_GE(journal.size(), 2u);
     EXPECT_EQ(journal[0].alpha, 1.0f);
-    EXPECT_EQ(journal[0].pos.x, 400.0f) << "the paper keeps its place";
+    EXPECT_FLOAT_EQ(journal[0].pos.x, 400.0f + sheet.x - TQuotePanel::kPageMiddleX) << "the paper moves with the page";
+    EXPECT_EQ(journal[0].pos.y, sheet.y) << "the screen's middle, where the paper stands, to the sheet's height";
     EXPECT_EQ(journal[0].scaleX, 2.0f);
     EXPECT_EQ(journal[1].alpha, 1.0f);
-    EXPECT_EQ(journal[1].pos.x, 390.0f);
+    EXPECT_EQ(journal[1].pos.x, sheet.x);
+    EXPECT_EQ(journal[1].pos.y, sheet.y);
   }
+}
+
+// On the sheet the twinkles hop about its position as they do about the
+// tower's centre on the play screen.
+TEST_F(EndLevelAnimationTest, TheQuoteSheetsTwinklesHopAboutItsPosition) {
+  Result().expert = true;
+  auto animation = Make();
+  animation->DrawQuoteSheet(TVec2(400, 250));  // starts the sparkles' clock
+  clock.Advance(1500);
+  journal.clear();
+  animation->DrawQuoteSheet(TVec2(400, 250));
+  const std::vector<RecordedDraw> twinkles = DrawsOf("jewel-2");
+  ASSERT_EQ(twinkles.size(), 4u);
+  EXPECT_EQ(twinkles[0].pos.x, 364.0f);
+  EXPECT_EQ(twinkles[0].pos.y, 214.0f) << "the play screen's (364, 264), 50 higher";
+  EXPECT_EQ(twinkles[1].pos.x, 400.0f);
+  EXPECT_EQ(twinkles[1].pos.y, 210.0f);
 }
 
 // ---- The sparkles.

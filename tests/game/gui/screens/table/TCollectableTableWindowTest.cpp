@@ -547,7 +547,7 @@ TEST_F(CollectableTableTest, AnAwardedQuoteShowsOnItsSheetOverTheTableUntilAClic
     window->Draw();
     ASSERT_EQ(animation.sheets.size(), c.sheet ? 1u : 0u);
     if (c.sheet) {
-      EXPECT_EQ(animation.sheets[0], "400,300 over 0,0,800,600") << "the whole dialog";
+      EXPECT_EQ(animation.sheets[0], "400,250 over 0,0,800,600") << "the whole dialog, above its buttons";
     }
     Update(2);
     Lua("gSped = SpeedUpEvents()", "gSped");
