@@ -9,8 +9,9 @@
 //
 //   tour <folder> [<folder holding the data folder "assets">]
 //
-// Exits 1 when a screen it waits for never shows or a picture is one flat
-// colour, 2 on a wrong command line or a data folder it cannot copy.
+// Exits 1 when a screen it waits for never shows, the hiscores show anything
+// but the score taken and the broken category's error, or a picture is one
+// flat colour; 2 on a wrong command line or a data folder it cannot copy.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
