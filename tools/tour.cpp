@@ -9,17 +9,16 @@
 //
 //   tour <folder> [<folder holding the data folder "assets">]
 //
-// Exits 1 when a screen it waits for never shows or a picture is one flat
-// colour, 2 on a wrong command line or a data folder it cannot copy.
+// Exits 1 when a screen it waits for never shows, the hiscores show anything
+// but the score taken and the broken category's error, or a picture is one
+// flat colour; 2 on a wrong command line or a data folder it cannot copy.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "game/gui/effects/TLevelBanner.h"
 #include "game/gui/main/TGameApp.h"
@@ -36,6 +35,7 @@
 #include "tests/support/FakeNativeWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/game/ForkedGame.h"
+#include "tests/support/game/HiscorePlay.h"
 #include "tests/support/game/LevelBotPlay.h"
 #include "tests/support/game/StartScreenPlay.h"
 #include "tests/support/game/TutorialPlay.h"
@@ -66,7 +66,6 @@ constexpr uint32_t kTourLongStep = 100;
 // tutorial levels played twice.
 constexpr int kMostJourneyLevels = 80;
 constexpr int kMostLevelsOnAMap = 10;
-constexpr int kServiceWaits = 300;
 // Steps of game time a window may take to show, such as a finished level's
 // table.
 constexpr int kWindowWaits = 50;
@@ -78,9 +77,6 @@ constexpr uint32_t kTourSlidePeriod = 2500;
 // The closing level ends after "Continue" before the title menu comes back.
 constexpr uint32_t kTourClosingLevelLeaves = 1100;
 constexpr int kMostScreensAfterALevel = 4;
-// The whole tour, the Journey's every level among it, takes minutes of
-// drawing in a real window; beyond this it is taken to hang.
-constexpr unsigned kTourMostSeconds = 1200;
 // The category whose scores the service never gives.
 constexpr char kBrokenCategory[] = "broken";
 
@@ -130,21 +126,6 @@ bool ReachAndCapture(GameDriver& driver, const std::string& window, const std::s
   if (!Reach(driver, window)) return false;
   Capture(driver, folder, name);
   return true;
-}
-
-// The hiscore service answers on threads of its own while game time stands
-// still.
-bool WaitForTheService(GameDriver& driver) {
-  for (int wait = 0; wait < kServiceWaits; ++wait) {
-    driver.Pass();
-    auto* screen = GUI::THiscore::Cast(driver.FindWindow("hiscoreScreen"));
-    if (screen && screen->GetViewState() != GUI::THiscore::kWaitingForCategories &&
-        screen->GetViewState() != GUI::THiscore::kWaitingForScores) {
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return driver.Check(false, "the hiscore service does not answer");
 }
 
 void MiddleClick(GameDriver& driver, const std::string& name) {
@@ -397,26 +378,43 @@ bool ShowThePendingScore(GameDriver& driver) {
   return driver.Check(driver.FindWindow("submitscores") != nullptr, "no score waits to be sent");
 }
 
+// The service's answer to a submission: the online table with the score
+// taken. Null (noted) when it shows anything else.
+GUI::THiscore* TheScoreTaken(GameDriver& driver) {
+  GUI::THiscore* screen = WaitForHiscoreAnswer(driver);
+  const bool taken = screen && screen->GetViewState() == GUI::THiscore::kOnlineView &&
+                     screen->GetResultMode() == GUI::THiscore::kScoreAccepted;
+  return driver.Check(taken, "the hiscore service does not take the score") ? screen : nullptr;
+}
+
+// The broken category's error: its scores never come.
+bool TheBrokenCategoryFails(GameDriver& driver) {
+  GUI::THiscore* screen = WaitForHiscoreAnswer(driver);
+  return driver.Check(screen && screen->GetViewState() == GUI::THiscore::kErrorView,
+                      "the broken category shows no error");
+}
+
+// The local table with the score waiting, the submission dialog filled in,
+// the online table that took the score and the broken category's error.
 void TourTheHiscores(GameDriver& driver, const std::string& folder) {
   if (!Reach(driver, "playButton")) return;
   driver.Click("viewhighscores");
   if (!Reach(driver, "hiscoreScreen") || !ShowThePendingScore(driver)) return;
   Capture(driver, folder, "hiscores-local");
   driver.Click("submitscores");
-  if (Reach(driver, "accountedit")) {
-    driver.Click("accountedit");
-    driver.Type("tourist");
-    driver.Click("passedit");
-    driver.Type("secret");
-    Capture(driver, folder, "hiscores-submit");
-    driver.Click("submittoserver");
-    WaitForTheService(driver);
-    driver.AdvanceTime(kTourSettle);
-    Capture(driver, folder, "hiscores-online");
-  }
+  if (!Reach(driver, "accountedit")) return;
+  driver.Click("accountedit");
+  driver.Type("tourist");
+  driver.Click("passedit");
+  driver.Type("secret");
+  Capture(driver, folder, "hiscores-submit");
+  driver.Click("submittoserver");
+  if (!TheScoreTaken(driver)) return;
+  driver.AdvanceTime(kTourSettle);
+  Capture(driver, folder, "hiscores-online");
   // The categories go round: the broken one is the last.
   driver.Click("categoryleft");
-  WaitForTheService(driver);
+  if (!TheBrokenCategoryFails(driver)) return;
   driver.AdvanceTime(kTourSettle);
   Capture(driver, folder, "hiscores-error");
   driver.Click("backButton");
@@ -529,7 +527,6 @@ int main(int argc, char** argv) {
   start.programFolder = program.Path();
   start.home = home.Path();
   start.onScreen = true;
-  start.mostSeconds = kTourMostSeconds;
   start.opening = [&folder](GameDriver& driver) { CaptureTheLoadingScreen(driver, folder); };
   const GameRun run = PlayGame(start, [&folder](GameDriver& driver) { PlayTheTour(driver, folder); });
   std::fputs(run.failures.c_str(), stderr);

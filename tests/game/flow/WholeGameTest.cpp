@@ -9,14 +9,11 @@
 // which runs beside them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/TAppPlatform.h"
@@ -42,6 +39,7 @@
 #include "tests/support/FakeNativeWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/game/ForkedGame.h"
+#include "tests/support/game/HiscorePlay.h"
 #include "tests/support/game/LevelBotPlay.h"
 #include "tests/support/game/StartScreenPlay.h"
 #include "tests/support/game/TutorialPlay.h"
@@ -363,22 +361,7 @@ void SetTheOptions(GameDriver& driver) {
   driver.Check(sound.GetMusicVolume() == volume, "the music volume stays");
 }
 
-// The service answers on real threads while game time stands still: the
-// game passes, with a pause between, until the screen has its answer.
-constexpr int kServiceWaits = 400;
-constexpr auto kServiceWait = std::chrono::milliseconds(20);
-
-bool WaitForTheService(GameDriver& driver, const std::function<bool(GUI::THiscore&)>& answered) {
-  for (int wait = 0; wait < kServiceWaits; ++wait) {
-    driver.Pass();
-    GUI::THiscore* screen = GUI::THiscore::Cast(driver.FindWindow("hiscoreScreen"));
-    if (screen && answered(*screen)) return true;
-    std::this_thread::sleep_for(kServiceWait);
-  }
-  return false;
-}
-
-bool ShowsOnline(GUI::THiscore& screen) { return screen.GetViewState() == GUI::THiscore::kOnlineView; }
+bool ShowsOnline(GUI::THiscore* screen) { return screen && screen->GetViewState() == GUI::THiscore::kOnlineView; }
 
 // "name=score" of the shown rows, blank-separated.
 std::string ShownRows(GameDriver& driver) {
@@ -429,7 +412,7 @@ void SendTheJourneyScore(GameDriver& driver, int32_t total, int32_t zenTotal) {
   TypeInto(driver, "passedit", "secret");
   driver.Click("remember");
   driver.Click("submittoserver");
-  driver.Check(WaitForTheService(driver, ShowsOnline), "the service takes the score");
+  driver.Check(ShowsOnline(WaitForHiscoreAnswer(driver)), "the service takes the score");
   driver.Check(ShownRows(driver) == kAccount + "=" + std::to_string(total),
                "the online table shows it: " + ShownRows(driver));
   driver.Check(driver.FindWindow("congratulations") != nullptr, "with congratulations");
@@ -447,7 +430,7 @@ void FindTheScoreOnline(GameDriver& driver, int32_t total) {
   driver.Check(ShownRows(driver).empty(), "the local table is empty again: " + ShownRows(driver));
   driver.Check(!RemembersAnAccount(), "no account is remembered");
   driver.Click("view");
-  driver.Check(WaitForTheService(driver, ShowsOnline), "the service answers");
+  driver.Check(ShowsOnline(WaitForHiscoreAnswer(driver)), "the service answers");
   driver.Check(ShownRows(driver) == kAccount + "=" + std::to_string(total),
                "the online table still holds the score: " + ShownRows(driver));
   driver.Click("backButton");

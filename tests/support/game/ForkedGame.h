@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "tests/support/game/GameDriver.h"
@@ -15,14 +16,18 @@ struct GameStart {
   bool onScreen = false;
   // Run before the script (see GameDriver::SetOpening).
   GameScript opening;
-  // A child still running after this long is taken to hang and is ended.
-  // Well above what a whole game takes on a busy machine (every frame is
-  // drawn in software under the sanitizers, up to two minutes a game).
-  unsigned mostSeconds = 300;
+  // A child that shows no sign of progress for this long (no pass of its
+  // loop, no turn of its script, no line in its log) is taken to hang and is
+  // ended, however long it has run in all. Far above the longest stretch
+  // without a sign that a working game shows, even drawn in software under
+  // the sanitizers on a busy machine: a pass or a level's loading, a few
+  // seconds at most.
+  std::chrono::milliseconds mostStill = std::chrono::minutes(2);
 };
 
 // How a game started by PlayGame ended: the program's exit code (-1 when it
-// did not exit by itself) and the failures the script noted, one a line.
+// did not exit by itself) and the failures the script noted, one a line,
+// with a line of the game's own when it was taken to hang.
 struct GameRun {
   int exitCode = -1;
   std::string failures;

@@ -19,6 +19,7 @@
 #include "system/window/SdlWindow.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeNativeWindow.h"
+#include "tests/support/game/GameProgress.h"
 #include "tests/support/game/OnScreenDesktop.h"
 #include "windows/core/TWindow.h"
 #include "windows/core/TWindowManager.h"
@@ -95,7 +96,13 @@ int GameDriver::DrivenGameMain(TAppPlatform* platform, const char* commandLine) 
   return exitCode;
 }
 
+// The log is named before the game's start-up, whose loading writes lines
+// long before the loop takes its first pass.
 void GameDriver::StartScript(TAppPlatform& platform) {
+  if (mProgress) {
+    const TString log = GetLogPath();
+    mProgress->NoteLog((log.IsEmpty() ? GetFallbackLogPath() : log).CStr());
+  }
   mPlatform = &platform;
   platform.AddTask(std::make_unique<GameDriverTask>(*this));
   mScriptThread = std::thread([this] { RunScript(); });
@@ -150,6 +157,7 @@ bool GameDriver::TakeGameTurn() {
 }
 
 void GameDriver::HandOver(Turn to) {
+  if (mProgress) mProgress->CountTurn();
   std::unique_lock<std::mutex> lock(mMutex);
   mTurn = to;
   mTurnChanged.notify_all();

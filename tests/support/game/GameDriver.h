@@ -20,6 +20,7 @@ class Adapter;
 
 class FakeClock;
 class FakeNativeWindow;
+class GameProgress;
 class TAppPlatform;
 class TWindow;
 
@@ -45,6 +46,9 @@ class GameDriver {
   // and before game time has moved: the screen the game opens with, such as
   // its loading screen, which the first moment of game time closes.
   void SetOpening(GameScript opening) { mOpening = std::move(opening); }
+  // Where the driver counts every turn the game and the script take and
+  // names the game's log, for a watch that tells a hang from slowness.
+  void SetProgress(GameProgress* progress) { mProgress = progress; }
   ~GameDriver();
   GameDriver(const GameDriver&) = delete;
   GameDriver& operator=(const GameDriver&) = delete;
@@ -135,6 +139,7 @@ class GameDriver {
   FakeClock& mClock;
   GameScript mScript;
   GameScript mOpening;
+  GameProgress* mProgress = nullptr;
   bool mOnScreen;
   FakeNativeWindow* mDesktop = nullptr;
   std::shared_ptr<sys::gfx::Adapter> mAdapter;

@@ -231,10 +231,18 @@ TEST_F(HttpTransferTest, ShutDownStopsRunningTransfersAndJoinsTheirWorkers) {
   EXPECT_FALSE(sys::StartHttpWorker([] {}));
 }
 
+// A handshake that checks the server's certificate against every authority
+// the system trusts reads them all first: a good part of a second under the
+// sanitizers, many times that on a busy machine, where the layer's usual
+// limits would end it as a time-out. These transfers wait far longer, so
+// that only the certificate's verdict ends them.
+constexpr sys::HttpLimits kPatientLimits{300'000, 300'000, size_t{4} << 20};
+
 class HttpsTransferTest : public HttpTransferTest {
  protected:
   void SetUp() override {
     HttpTransferTest::SetUp();
+    sys::SetHttpLimits(kPatientLimits);
     ASSERT_TRUE(secure.IsListening());
     ASSERT_TRUE(WriteWholeFile(authorityFile, identity.certificatePem));
     secure.Answer("/scores", Body("<hiscore/>"));
