@@ -34,13 +34,7 @@ const char* FramebufferAcceleration(const char* videoDriver, bool graphicsDevice
 
 void ChooseFramePresentation() {
   const char* hint = FramebufferAcceleration(SDL_GetCurrentVideoDriver(), HasGraphicsDevice("/dev"));
-  if (!hint) {
-    // An accelerated renderer can wait for the vertical retrace as it shows
-    // a frame; a user's own SDL_RENDER_VSYNC wins.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "1", SDL_HINT_DEFAULT);
-    return;
-  }
-  if (!SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, hint)) return;
+  if (!hint || !SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, hint)) return;
   WriteLog("No graphics device: frames are shown through the window's own surface");
 }
 

@@ -10,9 +10,8 @@ namespace sys {
 // a software rasterizer, which adds its threads and tens of megabytes to an
 // idle program only to copy a frame that was drawn in software already. There
 // the window's own surface (X11 shared memory) shows the frame. Where a
-// graphics device exists SDL keeps its accelerated renderer, which waits for
-// the vertical retrace as it shows a frame. A user's own
-// SDL_FRAMEBUFFER_ACCELERATION and SDL_RENDER_VSYNC win.
+// graphics device exists SDL keeps its accelerated renderer. A user's own
+// SDL_FRAMEBUFFER_ACCELERATION wins over both.
 
 // Whether `devices` (normally "/dev") holds a graphics device that OpenGL
 // could accelerate with: a kernel render node, or NVIDIA's own device.

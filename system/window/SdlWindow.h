@@ -110,8 +110,11 @@ class SdlWindow final : public NativeWindow {
   std::vector<uint32_t> mStaging;  // the fitted frame, for window surfaces of other formats
   FramePacer mPacer;
   // Whether SDL shows the frames through a renderer that waits for the
-  // display's vertical retrace: then nothing else needs to wait. Known once
-  // the first frame was shown.
+  // display's vertical retrace (only when the user asks SDL for it with
+  // SDL_RENDER_VSYNC): then nothing else needs to wait. The program does not
+  // ask for it: a wait inside the present holds the main thread for up to a
+  // refresh, and the timed tasks that step the rules every 10 ms would then
+  // step only once a frame. Known once the first frame was shown.
   bool mPresentationKnown = false;
   bool mPresentationWaits = false;
   // Inside another program's X window: the window's place there, and whether

@@ -77,13 +77,15 @@ TEST_F(WindowManagerTest, AWholeRootInvalidationRedrawsFullyOnlyWhenTheOptionAll
   EXPECT_TRUE(platform.journal.Contains("BeginDraw 1"));
 }
 
+// Counts its steps in the timed pass.
+struct TimedTask : TTask {
+  explicit TimedTask(int& steps) : steps(steps) {}
+  bool IsReady(TTaskPass pass) override { return pass == TTaskPass::Timed; }
+  bool Step() override { return ++steps > 0; }
+  int& steps;
+};
+
 TEST_F(WindowManagerTest, IdleRunsTheTopLayersTasksAndAFramePaintRedrawsTheTopLayer) {
-  struct TimedTask : TTask {
-    explicit TimedTask(int& steps) : steps(steps) {}
-    bool IsReady(TTaskPass pass) override { return pass == TTaskPass::Timed; }
-    bool Step() override { return ++steps > 0; }
-    int& steps;
-  };
   int steps = 0;
   root->AddTask(std::make_unique<TimedTask>(steps));
   manager.HandleEvent(EventOf(kEventIdle));
@@ -100,12 +102,6 @@ TEST_F(WindowManagerTest, IdleRunsTheTopLayersTasksAndAFramePaintRedrawsTheTopLa
 // idle pass; what they invalidate is drawn once the display's next frame is
 // due, windowed or full screen.
 TEST_F(WindowManagerTest, IdlePassesBeforeTheNextFrameIsDueRunTheTasksAndDrawNothing) {
-  struct TimedTask : TTask {
-    explicit TimedTask(int& steps) : steps(steps) {}
-    bool IsReady(TTaskPass pass) override { return pass == TTaskPass::Timed; }
-    bool Step() override { return ++steps > 0; }
-    int& steps;
-  };
   int steps = 0;
   root->AddTask(std::make_unique<TimedTask>(steps));
   for (bool fullScreen : {false, true}) {
