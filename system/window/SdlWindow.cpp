@@ -116,7 +116,9 @@ void SdlWindow::ReadRefreshRate() {
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(mWindow);
   const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  const uint32_t before = mPacer.GetRefreshRate();
   mPacer.SetRefreshRate(known ? static_cast<uint32_t>(mode.refresh_rate) : 0);
+  if (mPacer.GetRefreshRate() != before) WriteLog("The display refreshes %u times a second", mPacer.GetRefreshRate());
 }
 
 // After the display went away the window and the video subsystem are left to
@@ -400,7 +402,7 @@ void SdlWindow::NoteFrameShown() {
     SDL_RendererInfo info;
     mPresentationWaits = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                          (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    WriteLog("Frames are shown at most %u times a second, %s", mPacer.GetRefreshRate(),
+    WriteLog("Frames are shown at most at the display's rate (now %u a second), %s", mPacer.GetRefreshRate(),
              mPresentationWaits ? "each waiting for the vertical retrace" : "spaced by the program");
   }
   mPacer.FrameShown();
