@@ -1,5 +1,7 @@
 #include "app/TAppPlatform.h"
 
+#include <algorithm>
+
 #include "app/CommandLine.h"
 #include "app/DisplayAdapterSource.h"
 #include "app/SoundManagerSource.h"
@@ -255,6 +257,12 @@ bool TAppPlatform::IsWindowManagerSuspended() const { return mData->mWindowManag
 bool TAppPlatform::HostDecidesFullScreen() const { return IsPqHostMode(); }
 
 void TAppPlatform::RunIdleTasks() { mData->mPlatformTasks.DoTasks(TTaskPass::Timed); }
+
+uint32_t TAppPlatform::TimeUntilTaskDue() {
+  const uint32_t platformTasks = mData->mPlatformTasks.TimeUntilDue();
+  TWindowManager* manager = GetWindowManager();
+  return manager ? std::min(platformTasks, manager->TimeUntilTopTaskDue()) : platformTasks;
+}
 
 // Cursor poll thread: the display's cursor follows the pointer every 16 ms,
 // every 250 ms while the display knows no pointer position, and not at all

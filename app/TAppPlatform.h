@@ -152,6 +152,7 @@ class TAppPlatform final : public TPlatform, private IEventPumpOwner {
   void SetBlendMode(int32_t mode) override;
   void SetZWrite(bool on);
   bool IsFlipDone() override;
+  bool IsFrameDue() override;
   void ReportOutOfVideoMemory() override;
   void Restore() override;
   // With "-pq=" the host decides: these read and tell the host's state.
@@ -197,6 +198,7 @@ class TAppPlatform final : public TPlatform, private IEventPumpOwner {
 
   // What the event pump asks of its owner besides the accessors above.
   void RunIdleTasks() override;
+  uint32_t TimeUntilTaskDue() override;
 
   std::unique_ptr<TPlatformData> mData;
   TEventPump mPump{*this};

@@ -164,6 +164,11 @@ bool TAppPlatform::IsFlipDone() {
   return !display || display->IsFlipDone();
 }
 
+bool TAppPlatform::IsFrameDue() {
+  sys::Window* window = GetMainWindow();
+  return !window || window->TimeUntilFrame() == 0;
+}
+
 // The display is the main thread's: a report from another thread waits for
 // the next event.
 void TAppPlatform::ReportOutOfVideoMemory() {

@@ -1,5 +1,7 @@
 #include "app/TEventPump.h"
 
+#include <algorithm>
+
 #include "media/display/TDisplayHandler.h"
 #include "media/sound/TSoundManager.h"
 #include "platform/host/IHostBridge.h"
@@ -204,7 +206,15 @@ void TEventPump::IdlePass(TEvent& event) {
   if (TSoundManager* sound = mOwner.GetSoundManager()) sound->DispatchNotifications();
   mOwner.RunIdleTasks();
   event = Event(kEventIdle);
-  mOwner.GetMainWindow()->WaitForInput(kIdleWait);
+  mOwner.GetMainWindow()->WaitForInput(IdleWait());
+}
+
+// Only frames wait for the display: input wakes the wait at once, and the
+// timed tasks (the rules' steps among them) are never made late by it.
+uint32_t TEventPump::IdleWait() {
+  const uint32_t untilFrame = mOwner.GetMainWindow()->TimeUntilFrame();
+  if (untilFrame <= kIdleWait) return kIdleWait;
+  return std::max(std::min(untilFrame, mOwner.TimeUntilTaskDue()), kIdleWait);
 }
 
 // A full-screen game keeps itself in front.

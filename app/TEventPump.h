@@ -35,6 +35,9 @@ class IEventPumpOwner {
   virtual void Restore() = 0;
   // The platform tasks' timed pass.
   virtual void RunIdleTasks() = 0;
+  // Milliseconds until a timed task (the platform's or the top layer's) is
+  // due; TTask::kNeverDue when none will be.
+  virtual uint32_t TimeUntilTaskDue() = 0;
   virtual int64_t SendToHost(uint32_t message, uint64_t first, int64_t second) = 0;
 
  protected:
@@ -55,7 +58,9 @@ class TEventPump {
   // The window procedure: true when the message was handled.
   bool HandleWindowMessage(const sys::Message& message);
   // Fills exactly one event. With the queue empty it does the idle work,
-  // reports idle and waits up to 1 ms for input. Without a window: quit.
+  // reports idle and waits for input: up to 1 ms, or, while the window is
+  // not ready for the next frame, until that frame or the next due task,
+  // whichever comes first. Without a window: quit.
   void GetEvent(TEvent* event);
   // True once after a repaint was asked for.
   bool ConsumeRepaintRequest();
@@ -91,6 +96,7 @@ class TEventPump {
   bool WaitForHost(TEvent& event);
   bool ReportFlag(TEvent& event);
   void IdlePass(TEvent& event);
+  uint32_t IdleWait();
   void BringToFront();
   // Fills the event for a message taken from the queue; false when the
   // message must not reach the window procedure.

@@ -49,6 +49,9 @@ class TPlatform {
   virtual void EndDraw(bool present) = 0;
   // A windowed frame waits for the flip of the one before; true without a display.
   virtual bool IsFlipDone() = 0;
+  // Frames are shown at most at the display's refresh rate, windowed or
+  // full screen: false until the next one is worth drawing.
+  virtual bool IsFrameDue() = 0;
   virtual bool IsFullScreen() = 0;
   // True once after a repaint was asked for.
   virtual bool ConsumeRepaintRequest() = 0;

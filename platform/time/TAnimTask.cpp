@@ -18,6 +18,12 @@ bool TAnimTask::IsReady(TTaskPass pass) {
   return !mStopped && SignedSpan(mDue, GetNow()) >= 0;
 }
 
+uint32_t TAnimTask::TimeUntilDue() {
+  if (mStopped) return kNeverDue;
+  const int32_t span = SignedSpan(GetNow(), mDue);
+  return span > 0 ? static_cast<uint32_t>(span) : 0;
+}
+
 bool TAnimTask::IsBehind(uint32_t now) const { return !mStopped && SignedSpan(mDue, now) > 0; }
 
 bool TAnimTask::Step() {

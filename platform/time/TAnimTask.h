@@ -17,6 +17,7 @@ class TAnimTask : public TTask {
 
   // Frame pass: the ready flag. Timed pass: scheduled and due.
   bool IsReady(TTaskPass pass) override;
+  uint32_t TimeUntilDue() override;
   bool Step() override;
 
   // Schedules the task delay ms after its previous due time (keeping the

@@ -71,6 +71,14 @@ void TTaskList::DoTasks(TTaskPass pass) {
   FinishPass();
 }
 
+uint32_t TTaskList::TimeUntilDue() {
+  uint32_t soonest = TTask::kNeverDue;
+  for (const std::unique_ptr<TTask>& task : mTasks) {
+    if (!IsRemoved(task.get())) soonest = std::min(soonest, task->TimeUntilDue());
+  }
+  return soonest;
+}
+
 // Every removal is unlinked before any task is deleted, so a task's
 // destructor finds the list whole.
 void TTaskList::FinishPass() {

@@ -26,6 +26,8 @@ class TTaskList {
   void Clear();
   // Steps every task that is ready for the pass, deleting those that end.
   void DoTasks(TTaskPass pass);
+  // The soonest of the tasks' TimeUntilDue; TTask::kNeverDue without tasks.
+  uint32_t TimeUntilDue();
 
  private:
   using Tasks = std::list<std::unique_ptr<TTask>>;

@@ -101,6 +101,10 @@ class NativeWindow {
   virtual void ShowFrame(const FrameView& frame) = 0;
   // The client area as last shown; false before anything was shown.
   virtual bool ReadShownPicture(Picture& out) const = 0;
+  // Milliseconds until the next frame is worth showing: frames go out at
+  // most at the display's refresh rate. 0 when one may be shown now, and
+  // always where showing a frame waits for the display by itself.
+  virtual uint32_t TimeUntilFrame() const = 0;
 };
 
 }  // namespace sys

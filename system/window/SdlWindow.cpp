@@ -106,7 +106,20 @@ std::unique_ptr<SdlWindow> SdlWindow::CreateChild(const std::string& titleUtf8, 
   return window;
 }
 
-SdlWindow::SdlWindow(SDL_Window* window) : mWindow(window) { RefreshGeometry(); }
+SdlWindow::SdlWindow(SDL_Window* window) : mWindow(window) {
+  RefreshGeometry();
+  ReadRefreshRate();
+}
+
+// The rate of the display the window is on; SDL reports 0 where it does not know.
+void SdlWindow::ReadRefreshRate() {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  const uint32_t before = mPacer.GetRefreshRate();
+  mPacer.SetRefreshRate(known ? static_cast<uint32_t>(mode.refresh_rate) : 0);
+  if (mPacer.GetRefreshRate() != before) WriteLog("The display refreshes %u times a second", mPacer.GetRefreshRate());
+}
 
 // After the display went away the window and the video subsystem are left to
 // the end of the process: SDL would wait for ever for the window to be hidden.
@@ -336,6 +349,7 @@ void SdlWindow::SetDesktopFullScreen(bool on) {
   }
   if (!on) ForgetFittedFrame();
   RefreshGeometry();
+  ReadRefreshRate();
 }
 
 void SdlWindow::ForgetFittedFrame() {
@@ -378,7 +392,23 @@ void SdlWindow::ShowFrame(const FrameView& frame) {
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(mWindow);
   mFrameShown = true;
+  NoteFrameShown();
 }
+
+void SdlWindow::NoteFrameShown() {
+  if (!mPresentationKnown) {
+    mPresentationKnown = true;
+    SDL_Renderer* renderer = SDL_GetRenderer(mWindow);
+    SDL_RendererInfo info;
+    mPresentationWaits = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    WriteLog("Frames are shown at most at the display's rate (now %u a second), %s", mPacer.GetRefreshRate(),
+             mPresentationWaits ? "each waiting for the vertical retrace" : "spaced by the program");
+  }
+  mPacer.FrameShown();
+}
+
+uint32_t SdlWindow::TimeUntilFrame() const { return mPresentationWaits ? 0 : mPacer.TimeUntilFrame(); }
 
 // On the desktop full screen the window may show less than SDL's surface
 // holds: only the area the X server gave the window is seen. The frame is

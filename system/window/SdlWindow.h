@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "system/window/FrameFit.h"
+#include "system/window/FramePacer.h"
 #include "system/window/NativeWindow.h"
 #include "system/window/Window.h"
 #include "system/window/XChildWindow.h"
@@ -58,6 +59,7 @@ class SdlWindow final : public NativeWindow {
   void SetAlwaysOnTop(bool on) override;
   void ShowFrame(const FrameView& frame) override;
   bool ReadShownPicture(Picture& out) const override;
+  uint32_t TimeUntilFrame() const override;
 
   SDL_Window* Handle() const { return mWindow; }
   // Turns one SDL event into what the layer reads; events of other windows
@@ -88,6 +90,8 @@ class SdlWindow final : public NativeWindow {
   void MapPointer(InputEvent& input) const;
   void ForgetFittedFrame();
   void SettleShownArea(const SDL_Surface& surface);
+  void ReadRefreshRate();
+  void NoteFrameShown();
 
   SDL_Window* mWindow;
   mutable std::mutex mGeometryMutex;
@@ -104,6 +108,15 @@ class SdlWindow final : public NativeWindow {
   int32_t mShownWidth = 0;
   int32_t mShownHeight = 0;
   std::vector<uint32_t> mStaging;  // the fitted frame, for window surfaces of other formats
+  FramePacer mPacer;
+  // Whether SDL shows the frames through a renderer that waits for the
+  // display's vertical retrace (only when the user asks SDL for it with
+  // SDL_RENDER_VSYNC): then nothing else needs to wait. The program does not
+  // ask for it: a wait inside the present holds the main thread for up to a
+  // refresh, and the timed tasks that step the rules every 10 ms would then
+  // step only once a frame. Known once the first frame was shown.
+  bool mPresentationKnown = false;
+  bool mPresentationWaits = false;
   // Inside another program's X window: the window's place there, and whether
   // the parent took it down.
   std::optional<XChildWindow> mXChild;

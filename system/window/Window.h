@@ -54,6 +54,8 @@ class Window {
   void Invalidate() { mQueue.Invalidate(); }
   // Returns when input arrives or the time is up; delivers nothing.
   void WaitForInput(uint32_t milliseconds) { mNative->WaitForInput(milliseconds); }
+  // See NativeWindow::TimeUntilFrame.
+  uint32_t TimeUntilFrame() const { return mNative->TimeUntilFrame(); }
 
   // One MouseLeave when the pointer next leaves the window (at once when it
   // is outside); arming again while armed changes nothing.

@@ -8,6 +8,7 @@
 #include "app/TAppPlatform.h"
 #include "app/TEventPump.h"
 #include "online/THostBridge.h"
+#include "platform/time/TTask.h"
 #include "system/window/VirtualKeys.h"
 #include "system/window/Window.h"
 #include "tests/support/FakeClock.h"
@@ -595,6 +596,7 @@ class PumpOwner final : public IEventPumpOwner {
   }
   void Restore() override {}
   void RunIdleTasks() override { ++idlePasses; }
+  uint32_t TimeUntilTaskDue() override { return untilTask; }
   int64_t SendToHost(uint32_t, uint64_t, int64_t) override { return 0; }
 
   FakeClock clock;
@@ -603,6 +605,7 @@ class PumpOwner final : public IEventPumpOwner {
   std::unique_ptr<sys::Window> window;
   bool fullScreen = false;
   int idlePasses = 0;
+  uint32_t untilTask = TTask::kNeverDue;
 };
 
 TEST(EventPumpAlone, RecordsThroughItsProcedureAndActsThroughItsOwner) {
@@ -619,6 +622,33 @@ TEST(EventPumpAlone, RecordsThroughItsProcedureAndActsThroughItsOwner) {
   ExpectEvent(event, kEventIdle);
   EXPECT_EQ(owner.idlePasses, 1);
   EXPECT_EQ(owner.desktop->waitedMilliseconds, 1u);
+}
+
+// Between two frames of a window that spaces them, the pump sleeps until
+// the next frame or the next due task, whichever is first; input still
+// wakes it at once (the desktop's wait returns on pending input).
+TEST(EventPumpAlone, AnIdlePassSleepsUntilTheNextFrameOrTheNextDueTask) {
+  struct Case {
+    uint32_t untilFrame;
+    uint32_t untilTask;
+    uint32_t waited;
+  };
+  const Case cases[] = {
+      {0, TTask::kNeverDue, 1},   // a frame may be drawn now: the short wait
+      {16, TTask::kNeverDue, 16}, // nothing else to do: until the frame
+      {16, 10, 10},               // the rules' step comes first
+      {16, 0, 1},                 // a task due now is never put off
+      {1, 5, 1},
+  };
+  for (const Case& c : cases) {
+    PumpOwner owner;
+    owner.desktop->untilFrame = c.untilFrame;
+    owner.untilTask = c.untilTask;
+    TEvent event;
+    owner.pump.GetEvent(&event);
+    ExpectEvent(event, kEventIdle);
+    EXPECT_EQ(owner.desktop->waitedMilliseconds, c.waited) << c.untilFrame << " " << c.untilTask;
+  }
 }
 
 }  // namespace

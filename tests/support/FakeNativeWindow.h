@@ -41,6 +41,9 @@ class FakeNativeWindow final : public sys::NativeWindow {
   bool hasDisplay = true;
   std::vector<std::string> messageBoxes;  // "title|text"
   uint32_t waitedMilliseconds = 0;
+  // What TimeUntilFrame answers: a desktop that takes every frame at once
+  // unless a test says otherwise.
+  uint32_t untilFrame = 0;
 
   // The desktop and the window on it; full screen, the client area is the
   // whole desktop.
@@ -85,6 +88,7 @@ class FakeNativeWindow final : public sys::NativeWindow {
   void SetAlwaysOnTop(bool on) override { alwaysOnTop = on; }
   void ShowFrame(const sys::FrameView& frame) override;
   bool ReadShownPicture(sys::Picture& out) const override;
+  uint32_t TimeUntilFrame() const override { return untilFrame; }
 
  private:
   void MapPointer(sys::InputEvent& input) const;

@@ -36,6 +36,7 @@ class FakePlatform : public TPlatform {
   bool recording = true;
   bool fullScreen = false;
   bool flipDone = true;
+  bool frameDue = true;
   bool beginDraw = true;
   bool repaintRequested = false;
   TSoundManager* soundManager = nullptr;
@@ -81,6 +82,7 @@ class FakePlatform : public TPlatform {
   bool BeginDraw(bool keepPicture) override;
   void EndDraw(bool present) override;
   bool IsFlipDone() override { return flipDone; }
+  bool IsFrameDue() override { return frameDue; }
   bool IsFullScreen() override { return fullScreen; }
   bool ConsumeRepaintRequest() override;
   int32_t GetMouseMode() const override { return mouseMode; }

@@ -9,6 +9,7 @@
 #include "system/window/DisplayLoss.h"
 #include "system/window/MessageBox.h"
 #include "system/window/VirtualKeys.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FakeNativeWindow.h"
 #include "tests/support/LayerLogCapture.h"
 #include "tests/support/XvfbDisplay.h"
@@ -253,6 +254,25 @@ TEST_F(SdlWindowTest, ShowsFramesAtTheirSizeAndReadsThemBack) {
   EXPECT_EQ(picture.At(0, 0), 0xFF336699u);
   EXPECT_EQ(picture.At(479, 0), 0xFFFFFFFFu);
   EXPECT_EQ(picture.At(479, 359), 0xFF336699u);
+}
+
+// The window shows its surface itself, with no renderer that waits for the
+// display: it spaces the frames to the display's rate on the tick tests fake.
+TEST_F(SdlWindowTest, FramesAreShownAtMostAtTheDisplaysRefreshRate) {
+  FakeClock clock;
+  std::vector<uint32_t> frame(480 * 360, 0x00336699);
+  const sys::FrameView view{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4};
+  int shown = 0;
+  for (int passed = 0; passed < 1000; ++passed) {
+    if (native->TimeUntilFrame() == 0) {
+      native->ShowFrame(view);
+      ++shown;
+    }
+    clock.Advance(1);
+  }
+  SDL_DisplayMode mode;
+  ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
+  EXPECT_EQ(shown, mode.refresh_rate > 0 ? mode.refresh_rate : 60);
 }
 
 TEST_F(SdlWindowTest, DesktopFullScreenFitsTheFrameAndMapsThePointer) {

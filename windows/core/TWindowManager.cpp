@@ -270,6 +270,8 @@ void TWindowManager::Frame() {
   if (IsSuspended()) return;
   TPlatform* platform = TPlatform::Instance();
   if (!platform->IsFullScreen() && !platform->IsFlipDone()) return;
+  // What was invalidated stays so until the display's next refresh.
+  if (!platform->IsFrameDue()) return;
   ClearSnapshotMarks();
   if (mDirty.empty() || mModals.empty()) return;
   for (TWindow* overlay : mOverlays) {
@@ -347,6 +349,11 @@ void TWindowManager::RemoveOverlay(TWindow* window) { Erase(mOverlays, window); 
 
 void TWindowManager::RunTopTasks(TTaskPass pass) {
   if (TModalWindow* top = TModalWindow::Cast(GetTopModal())) top->RunTasks(pass);
+}
+
+uint32_t TWindowManager::TimeUntilTopTaskDue() const {
+  TModalWindow* top = TModalWindow::Cast(GetTopModal());
+  return top ? top->TimeUntilTaskDue() : TTask::kNeverDue;
 }
 
 // ---- Deletion.

@@ -70,6 +70,9 @@ class TWindowManager {
   // leaves the manager inert.
   void PopModal();
   TWindow* GetTopModal() const { return mModals.empty() ? nullptr : mModals.back(); }
+  // Milliseconds until a timed task of the top layer is due (see
+  // TTask::TimeUntilDue); TTask::kNeverDue when it has none.
+  uint32_t TimeUntilTopTaskDue() const;
 
   // While suspended (a movie plays) no frame is drawn and the cursor poll
   // leaves the display alone. Read from the cursor poll thread.

@@ -35,6 +35,7 @@ class TModalWindow : public TWindow {
   // The list owns the task from now on.
   void AddTask(std::unique_ptr<TTask> task) { mTasks.Add(std::move(task)); }
   void RunTasks(TTaskPass pass) { mTasks.DoTasks(pass); }
+  uint32_t TimeUntilTaskDue() { return mTasks.TimeUntilDue(); }
   // Deletes every task (during a pass of the list: once the pass ends).
   void ClearTasks() { mTasks.Clear(); }
 

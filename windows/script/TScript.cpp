@@ -117,6 +117,7 @@ class THostTask final : public TTask {
   // A task whose host is gone is ready at once, to end.
   bool IsReady(TTaskPass pass) override { return *mHost == nullptr || (*mHost)->IsReady(pass); }
   bool Step() override { return *mHost != nullptr && (*mHost)->Step(); }
+  uint32_t TimeUntilDue() override { return *mHost == nullptr ? 0 : (*mHost)->TimeUntilDue(); }
 
  private:
   std::shared_ptr<TScript*> mHost;

@@ -141,6 +141,19 @@ TEST(TAnimTask, StoppedTaskIsNeverDue) {
   EXPECT_EQ(task.GetTimeSinceDue(), 0xFFFFFFFFu);
 }
 
+TEST(TAnimTask, SaysHowLongUntilItIsDue) {
+  FakeClock gameTime;
+  CountingTask task;
+  task.Start(10, true, true, false);
+  EXPECT_EQ(task.TimeUntilDue(), 10u);
+  gameTime.Advance(4);
+  EXPECT_EQ(task.TimeUntilDue(), 6u);
+  gameTime.Advance(20);
+  EXPECT_EQ(task.TimeUntilDue(), 0u) << "late is due now";
+  task.Stop();
+  EXPECT_EQ(task.TimeUntilDue(), TTask::kNeverDue);
+}
+
 TEST(TAnimTask, FramePassAnswersTheReadyFlagOnly) {
   FakeClock gameTime;
   CountingTask task;

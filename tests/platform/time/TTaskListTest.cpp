@@ -24,7 +24,10 @@ class JournalTask : public TTask {
     return mStep ? mStep() : true;
   }
 
+  uint32_t TimeUntilDue() override { return untilDue; }
+
   bool frameReady = false;
+  uint32_t untilDue = 0;
 
  private:
   std::string mName;
@@ -182,6 +185,18 @@ TEST_F(TTaskListTest, NestedPassOfTheSameListDoesNothing) {
   AddTask("b");
   list.DoTasks(TTaskPass::Timed);
   EXPECT_EQ(journal, Journal({"step outer", "delete outer", "step b"}));
+}
+
+TEST_F(TTaskListTest, TheSoonestTaskSaysHowLongUntilTheListIsDue) {
+  EXPECT_EQ(list.TimeUntilDue(), TTask::kNeverDue) << "an empty list has nothing due";
+  AddTask("a")->untilDue = 30;
+  JournalTask* soon = AddTask("b");
+  soon->untilDue = 10;
+  AddTask("c")->untilDue = TTask::kNeverDue;
+  EXPECT_EQ(list.TimeUntilDue(), 10u);
+  list.Remove(soon);
+  delete soon;
+  EXPECT_EQ(list.TimeUntilDue(), 30u);
 }
 
 TEST(TTaskList, DestructionDeletesEveryTask) {

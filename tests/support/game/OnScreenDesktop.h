@@ -44,6 +44,8 @@ class OnScreenDesktop final : public sys::NativeWindow {
   void SetAlwaysOnTop(bool on) override { mScripted->SetAlwaysOnTop(on); }
   void ShowFrame(const sys::FrameView& frame) override;
   bool ReadShownPicture(sys::Picture& out) const override { return mShown->ReadShownPicture(out); }
+  // The scripted desktop keeps time: the real window shows whatever comes.
+  uint32_t TimeUntilFrame() const override { return mScripted->TimeUntilFrame(); }
 
  private:
   std::unique_ptr<FakeNativeWindow> mScripted;

@@ -77,13 +77,15 @@ TEST_F(WindowManagerTest, AWholeRootInvalidationRedrawsFullyOnlyWhenTheOptionAll
   EXPECT_TRUE(platform.journal.Contains("BeginDraw 1"));
 }
 
+// Counts its steps in the timed pass.
+struct TimedTask : TTask {
+  explicit TimedTask(int& steps) : steps(steps) {}
+  bool IsReady(TTaskPass pass) override { return pass == TTaskPass::Timed; }
+  bool Step() override { return ++steps > 0; }
+  int& steps;
+};
+
 TEST_F(WindowManagerTest, IdleRunsTheTopLayersTasksAndAFramePaintRedrawsTheTopLayer) {
-  struct TimedTask : TTask {
-    explicit TimedTask(int& steps) : steps(steps) {}
-    bool IsReady(TTaskPass pass) override { return pass == TTaskPass::Timed; }
-    bool Step() override { return ++steps > 0; }
-    int& steps;
-  };
   int steps = 0;
   root->AddTask(std::make_unique<TimedTask>(steps));
   manager.HandleEvent(EventOf(kEventIdle));
@@ -94,6 +96,27 @@ TEST_F(WindowManagerTest, IdleRunsTheTopLayersTasksAndAFramePaintRedrawsTheTopLa
   EXPECT_FALSE(platform.journal.Contains("EndDraw 1"));
   manager.HandleEvent(EventOf(kEventPaint));
   EXPECT_TRUE(platform.journal.Contains("EndDraw 1"));
+}
+
+// Between two refreshes of the display the timed tasks still run on every
+// idle pass; what they invalidate is drawn once the display's next frame is
+// due, windowed or full screen.
+TEST_F(WindowManagerTest, IdlePassesBeforeTheNextFrameIsDueRunTheTasksAndDrawNothing) {
+  int steps = 0;
+  root->AddTask(std::make_unique<TimedTask>(steps));
+  for (bool fullScreen : {false, true}) {
+    platform.fullScreen = fullScreen;
+    root->Invalidate();
+    platform.frameDue = false;
+    platform.journal.Clear();
+    manager.HandleEvent(EventOf(kEventIdle));
+    manager.HandleEvent(EventOf(kEventIdle));
+    EXPECT_TRUE(platform.Calls().empty()) << "full screen " << fullScreen;
+    platform.frameDue = true;
+    manager.HandleEvent(EventOf(kEventIdle));
+    EXPECT_TRUE(platform.journal.Contains("EndDraw 1")) << "full screen " << fullScreen;
+  }
+  EXPECT_EQ(steps, 6);
 }
 
 TEST_F(WindowManagerTest, ARepaintRequestInvalidatesTheRootUnlessTheEventIsNothing) {
