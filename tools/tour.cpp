@@ -364,9 +364,9 @@ void TourZen(GameDriver& driver, const std::string& folder) {
     if (Reach(driver, "mapButton")) driver.Click("mapButton");
   }
   // A Zen level quit from its pause dialog leads back to the Zen menu, and
-  // the menu to the level map.
+  // the menu back to the title menu.
   if (Reach(driver, "zenMenuBack")) driver.Click("zenMenuBack");
-  if (Reach(driver, "worldName")) driver.Click("backButton");
+  Reach(driver, "playButton");
 }
 
 // The local view of the game mode whose score waits to be sent.
