@@ -62,7 +62,10 @@ TEST_F(PlayScenario, FromTheMenuToARingTurnedOnLevelOneAndBackToTheMenu) {
     driver.Check(window->GetScoring()->GetLevelKey() == GamePlay::TLevelKey{1, 1}, "the level chosen");
     driver.Check(driver.Platform()->GetWindowManager()->GetFocus() == window, "the play window has the focus");
     driver.AdvanceTime(kStartUpMilliseconds);
-    driver.Check(!window->GetTowerControl()->GetInputLocks()->IsAnyLocked(), "the start-up delivery ended");
+    // Only the delivery's own lock: the deal is random, and a run it left may
+    // still be being removed.
+    driver.Check(!window->GetTowerControl()->GetInputLocks()->IsLocked(GamePlay::TInputLock::StartUpDelivery),
+                 "the start-up delivery ended");
 
     const GamePlay::TMetrics& metrics = *TGameApp::Instance().GetMetrics();
     for (int attempt = 0; attempt < kGrabAttempts && metrics.GetRingTurns() == 0; ++attempt) {
