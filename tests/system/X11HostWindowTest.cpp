@@ -38,9 +38,14 @@ class SdlHostWindow {
     Destroy();
     sys::CloseSdlVideo();
   }
+  // Waits until the server has carried the destruction out: another
+  // connection asking after the window must not overtake it.
   void Destroy() {
-    if (mWindow) SDL_DestroyWindow(mWindow);
+    static const auto sync = reinterpret_cast<decltype(&XSync)>(sys::XlibFunction("XSync"));
+    if (!mWindow) return;
+    SDL_DestroyWindow(mWindow);
     mWindow = nullptr;
+    sync(static_cast<Display*>(mHandles.display), False);
   }
   uint32_t Xid() const { return static_cast<uint32_t>(mHandles.window); }
 
