@@ -168,23 +168,31 @@ TEST_F(HttpTransferTest, FailuresGiveAFailureAndALogLine) {
   server.Answer("/cut", cut);
   server.Answer("/big", Body(std::string(5000, 'x')));
   server.Answer("/fits", Body(std::string(4096, 'x')));
-  sys::SetHttpLimits({2000, 300, 4096});
   ClosedPort closed;
+  // Only the silent server's case waits for the short transfer limit; the
+  // others are given time enough that a busy machine cannot end them first.
+  constexpr sys::HttpLimits kShort{2000, 300, 4096};
+  constexpr sys::HttpLimits kPatient{60'000, 60'000, 4096};
   struct Case {
     std::string address;
+    sys::HttpLimits limits;
     HttpOutcome outcome;
     const char* logged;
   };
   const Case cases[] = {
-      {closed.Address("/"), HttpOutcome::kFailed, "Error creating connection (InternetOpenUrl) 7: Couldn't connect to server"},
-      {server.Address("/silent"), HttpOutcome::kFailed, "Error creating connection (InternetOpenUrl) 28: Timeout was reached"},
-      {server.Address("/cut"), HttpOutcome::kFailed, "Error creating connection (InternetOpenUrl) 18: Transferred a partial file"},
-      {server.Address("/big"), HttpOutcome::kFailed, "HTTP reply refused: longer than 4096 bytes"},
-      {server.Address("/big"), HttpOutcome::kFailed,
+      {closed.Address("/"), kPatient, HttpOutcome::kFailed,
+       "Error creating connection (InternetOpenUrl) 7: Couldn't connect to server"},
+      {server.Address("/silent"), kShort, HttpOutcome::kFailed,
+       "Error creating connection (InternetOpenUrl) 28: Timeout was reached"},
+      {server.Address("/cut"), kPatient, HttpOutcome::kFailed,
+       "Error creating connection (InternetOpenUrl) 18: Transferred a partial file"},
+      {server.Address("/big"), kPatient, HttpOutcome::kFailed, "HTTP reply refused: longer than 4096 bytes"},
+      {server.Address("/big"), kPatient, HttpOutcome::kFailed,
        "Error creating connection (InternetOpenUrl) 23: Failed writing received data to disk/application"},
-      {server.Address("/fits"), HttpOutcome::kDone, "HTTP GET"},
+      {server.Address("/fits"), kPatient, HttpOutcome::kDone, "HTTP GET"},
   };
   for (const Case& c : cases) {
+    sys::SetHttpLimits(c.limits);
     LayerLogCapture log;
     EXPECT_EQ(Run(Transfer(c.address)), c.outcome) << c.address;
     EXPECT_TRUE(log.Contains(c.logged)) << c.address << "\n" << testing::PrintToString(log.Lines());
