@@ -11,9 +11,10 @@ draws it (pieces at 1.6666 times a ring scale of 1, banners at 2, and so on;
 one too wide for both grounds side by side on the sheet as large as fits),
 named under it; a picture with a mask stands there once more with its mask
 applied, the cursor once more with its colour key taken out. Above them come
-a play field put together as the game draws it (the largest tower of
-"levels/rings.xml" full of pieces round the jug pie, inside the timer's
-dial) and the pieces and what is drawn over them four times enlarged.
+two play fields put together as the game draws them (the largest tower of
+"levels/rings.xml" and level 1-1's, full of pieces round the jug pie,
+inside the timer's dial; pieces with both ring scales, across and up) and
+the pieces and what is drawn over them four times enlarged.
 rsvg-convert renders the sheet one section at a time, then the sections one
 under the other.
 """
