@@ -1,7 +1,8 @@
 // The tower's geometry ("levels/rings.xml") and the pictures drawn on it
-// agree: the largest tower fits the screen round the jug pie, a piece keeps
-// its shape from ring to ring, and every piece picture, drawn as the piece
-// views draw it, fills its cell without reaching into a neighbour's.
+// agree: the first levels' tower fills the screen and the largest still fits
+// it round the jug pie, every ring is thick enough to read and to press, and
+// every piece picture, drawn as the piece views draw it, fills its cell
+// without reaching into a neighbour's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +24,12 @@ constexpr double kSlotAngle = kPi / 6;
 // Piece pictures are drawn at this times their ring's scale.
 constexpr double kPieceScale = 1.666599988937378;
 // The tower's centre is (400, 300) on an 800 x 600 screen; its top ring must
-// end this near to the centre.
+// end this near to the centre, inside the timer's dial.
 constexpr double kMostRadius = 290;
+// The first level's tower is at least this wide, and every ring at least
+// this thick.
+constexpr double kLeastFirstTowerWidth = 300;
+constexpr double kLeastRingThickness = 18;
 
 // The ring measures the tower draws with, read from "levels/rings.xml" the
 // way the tower measurement reads them.
@@ -78,14 +83,26 @@ TEST(RingGeometry, TheLargestTowerFitsTheScreen) {
   EXPECT_GT(rings.InnerRadius(0), 0.0);
 }
 
-// Each ring starts where the one inside it ends, and a piece's cell keeps its
-// shape: its height and its arc (radius x pi/6) grow with the ring's scale.
-TEST(RingGeometry, RingsMeetAndKeepTheirPiecesShape) {
+TEST(RingGeometry, TheFirstLevelsTowerFillsTheScreen) {
+  BuiltDataFolder folder;
+  Rings rings;
+  TStringTable world;
+  ASSERT_TRUE(world.Load("levels/world01.xml"));
+  const int ringCount = world.GetString("Lvl01 Max Rings").ToInt();
+  ASSERT_GT(ringCount, 0);
+  EXPECT_GE(2 * rings.Radius(ringCount - 1), kLeastFirstTowerWidth);
+}
+
+// Each ring starts where the one inside it ends and is thick enough to read
+// and to press; its pieces are as high as the ring is thick, and as wide as
+// their twelfth of it: the horizontal scale follows the ring's middle.
+TEST(RingGeometry, RingsMeetAndTheirPiecesSpanTheirCells) {
   BuiltDataFolder folder;
   Rings rings;
   for (int ring = 0; ring < rings.Count(); ++ring) {
     SCOPED_TRACE(ring);
-    EXPECT_NEAR(rings.ScaleX(ring), rings.ScaleY(ring), 1e-6);
+    EXPECT_GE(rings.Radius(ring) - rings.InnerRadius(ring), kLeastRingThickness);
+    EXPECT_NEAR(rings.PieceRadius(ring), (rings.Radius(ring) + rings.InnerRadius(ring)) / 2, 0.05);
     EXPECT_NEAR(rings.PieceRadius(ring) / rings.ScaleX(ring), rings.PieceRadius(0) / rings.ScaleX(0), 0.05);
     if (ring > 0) {
       EXPECT_NEAR(rings.InnerRadius(ring), rings.Radius(ring - 1), 0.05);
@@ -96,15 +113,16 @@ TEST(RingGeometry, RingsMeetAndKeepTheirPiecesShape) {
 
 // Where a picture's pixel lands in polar terms round the tower's centre when
 // the picture is drawn centred on the cell straight up from the centre at
-// scale: its radius, and its angle from straight up (clockwise positive).
+// the scales across and up: its radius, and its angle from straight up
+// (clockwise positive).
 struct Polar {
   double radius;
   double angle;
 };
 
-Polar OnTower(const DecodedPicture& picture, int x, int y, double cellRadius, double scale) {
-  const double across = (x + 0.5 - picture.Width() / 2.0) * scale;
-  const double up = cellRadius - (y + 0.5 - picture.Height() / 2.0) * scale;
+Polar OnTower(const DecodedPicture& picture, int x, int y, double cellRadius, double scaleX, double scaleY) {
+  const double across = (x + 0.5 - picture.Width() / 2.0) * scaleX;
+  const double up = cellRadius - (y + 0.5 - picture.Height() / 2.0) * scaleY;
   return {std::hypot(across, up), std::atan2(across, up)};
 }
 
@@ -117,7 +135,8 @@ void ExpectFillsItsCell(const std::string& name, double pictureScale) {
   ASSERT_TRUE(picture.loaded) << name;
   for (int ring = 0; ring < rings.Count(); ++ring) {
     SCOPED_TRACE(name + " on ring " + std::to_string(ring));
-    const double scale = pictureScale * rings.ScaleX(ring);
+    const double scaleX = pictureScale * rings.ScaleX(ring);
+    const double scaleY = pictureScale * rings.ScaleY(ring);
     const double inner = rings.InnerRadius(ring);
     const double outer = rings.Radius(ring);
     double lowest = outer, highest = inner, leftmost = 0, rightmost = 0;
@@ -125,10 +144,12 @@ void ExpectFillsItsCell(const std::string& name, double pictureScale) {
     for (int y = 0; y < picture.Height(); ++y) {
       for (int x = 0; x < picture.Width(); ++x) {
         if (picture.Rgba(x, y)[3] <= 16) continue;
-        const Polar at = OnTower(picture, x, y, rings.PieceRadius(ring), scale);
-        const double slack = 0.5 + 0.5 * scale;  // half a screen pixel beyond the pixel's own half size
-        const bool inside = at.radius >= inner - slack && at.radius <= outer + slack &&
-                            std::abs(at.angle) * at.radius <= kSlotAngle / 2 * at.radius + slack;
+        const Polar at = OnTower(picture, x, y, rings.PieceRadius(ring), scaleX, scaleY);
+        // Half a screen pixel beyond the pixel's own half size.
+        const double slackUp = 0.5 + 0.5 * scaleY;
+        const double slackAcross = 0.5 + 0.5 * scaleX;
+        const bool inside = at.radius >= inner - slackUp && at.radius <= outer + slackUp &&
+                            std::abs(at.angle) * at.radius <= kSlotAngle / 2 * at.radius + slackAcross;
         outside += !inside;
         lowest = std::min(lowest, at.radius);
         highest = std::max(highest, at.radius);
@@ -158,6 +179,34 @@ TEST(RingGeometry, CellPicturesDrawnAtTheRingScaleFillTheSameCell) {
   }
 }
 
+// How far the opaque pixels of a picture's middle column reach, top to
+// bottom.
+int OpaqueHeightInTheMiddle(const DecodedPicture& picture) {
+  const int x = picture.Width() / 2;
+  int top = picture.Height(), bottom = -1;
+  for (int y = 0; y < picture.Height(); ++y) {
+    if (picture.Rgba(x, y)[3] <= 128) continue;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  return bottom - top + 1;
+}
+
+// A power-up is drawn over a piece's cell as the piece is: its orb, in the
+// middle, is at least as tall as the piece, so it reads as a piece of its
+// own on the smallest ring.
+TEST(RingGeometry, ThePowerUpOrbsAreAtLeastAsTallAsAPiece) {
+  BuiltDataFolder folder;
+  const DecodedPicture piece = LoadPicture("sprites/piece-blu-1");
+  ASSERT_TRUE(piece.loaded);
+  const int pieceHeight = OpaqueHeightInTheMiddle(piece);
+  for (const std::string& name : SpellOut("sprites/piece-powerup-{cbomb,rbomb,clbomb,abomb,ccbomb}-1")) {
+    const DecodedPicture orb = LoadPicture(name);
+    ASSERT_TRUE(orb.loaded) << name;
+    EXPECT_GE(OpaqueHeightInTheMiddle(orb), pieceHeight) << name;
+  }
+}
+
 // The jug pie's pictures are centred on the tower's centre and, at their
 // largest (scale 1, a full jug), stay inside ring 0; each jug's wedge runs
 // from straight up to 30 degrees clockwise.
@@ -176,7 +225,7 @@ TEST(RingGeometry, TheJugPieStaysInsideRingZero) {
         const auto pixel = picture.Rgba(x, y);
         if ((mask ? pixel[0] : pixel[3]) <= 16) continue;
         ++drawn;
-        const Polar at = OnTower(picture, x, y, 0.0, 1.0);
+        const Polar at = OnTower(picture, x, y, 0.0, 1.0, 1.0);
         EXPECT_LE(at.radius, rings.InnerRadius(0)) << x << ", " << y;
         // Within a pixel of the wedge's sides.
         if (mask) {
