@@ -39,8 +39,9 @@ struct Kernels {
   }
 
   static I Stage(const FastSpan& span, I texel) {
-    const I scaled = span.scale == 0xFFFFFFFFu ? texel : Modulate(texel, V::Splat(span.scale));
-    return V::Or(V::And(scaled, V::Splat(span.fromTexel)), V::Splat(span.fixed));
+    const FastDraw& draw = *span.draw;
+    const I scaled = draw.scale == 0xFFFFFFFFu ? texel : Modulate(texel, V::Splat(draw.scale));
+    return V::Or(V::And(scaled, V::Splat(draw.fromTexel)), V::Splat(draw.fixed));
   }
 
   // a + ((b - a) * w >> 7) on 16-bit lanes.
@@ -101,9 +102,31 @@ struct Kernels {
 
   // ---- texels ----------------------------------------------------------------
 
+  // Whether every corner has alpha 0.
+  static bool AllClear(const I (&corners)[4]) {
+    const I any = V::Or(V::Or(corners[0], corners[1]), V::Or(corners[2], corners[3]));
+    return V::AllOnes(V::CmpEq32(V::Srli32(any, 24), V::Zero()));
+  }
+
+  // The four corners of each pixel: columns i0 and i1 of the rows at
+  // offsets `row0` and `row1` from `base`. Where every i1 is i0 + 1 each
+  // row's two texels are one load of eight bytes.
+  static void Corners(const uint32_t* base, I row0, I row1, I i0, I i1, I alphaOr, I (&corners)[4]) {
+    if (V::AllOnes(V::CmpEq32(i1, V::Add32(i0, V::Splat(1))))) {
+      V::GatherPairs(base, V::Add32(row0, i0), corners[0], corners[1]);
+      V::GatherPairs(base, V::Add32(row1, i0), corners[2], corners[3]);
+    } else {
+      corners[0] = V::Gather(base, V::Add32(row0, i0));
+      corners[1] = V::Gather(base, V::Add32(row0, i1));
+      corners[2] = V::Gather(base, V::Add32(row1, i0));
+      corners[3] = V::Gather(base, V::Add32(row1, i1));
+    }
+    for (I& corner : corners) corner = V::Or(corner, alphaOr);
+  }
+
   struct OneToOne {
-    explicit OneToOne(const FastSpan& span) : texels(span.run), alphaOr(V::Splat(span.alphaOr)) {}
-    I At(int32_t k, int32_t inside) const {
+    explicit OneToOne(const FastSpan& span) : texels(span.run), alphaOr(V::Splat(span.draw->alphaOr)) {}
+    I At(int32_t k, int32_t inside, bool&) const {
       return V::Or(inside == N ? V::Load(texels + k) : V::LoadPart(texels + k, inside), alphaOr);
     }
     const uint32_t* texels;
@@ -112,36 +135,53 @@ struct Kernels {
 
   struct RowBilinear {
     explicit RowBilinear(const FastSpan& span)
-        : span(span), alphaOr(V::Splat(span.alphaOr)), weightV(V::Splat(static_cast<uint32_t>(span.weightV))) {}
-    I At(int32_t k, int32_t) const {
+        : span(span),
+          draw(*span.draw),
+          alphaOr(V::Splat(draw.alphaOr)),
+          weightV(V::Splat(static_cast<uint32_t>(span.weightV))),
+          rowOffset0(V::Splat(static_cast<uint32_t>(span.row0 - draw.texels))),
+          rowOffset1(V::Splat(static_cast<uint32_t>(span.row1 - draw.texels))) {}
+    I At(int32_t k, int32_t, bool& clear) const {
       I weightU;
       const I i = Coordinate(span.s, k, weightU);
-      const I i0 = Address(i, span.width, span.wrapMaskU);
-      const I i1 = Address(V::Add32(i, V::Splat(1)), span.width, span.wrapMaskU);
-      return Bilinear(V::Or(V::Gather(span.row0, i0), alphaOr), V::Or(V::Gather(span.row0, i1), alphaOr),
-                      V::Or(V::Gather(span.row1, i0), alphaOr), V::Or(V::Gather(span.row1, i1), alphaOr), weightU,
-                      weightV);
+      const I i0 = Address(i, draw.width, draw.wrapMaskU);
+      const I i1 = Address(V::Add32(i, V::Splat(1)), draw.width, draw.wrapMaskU);
+      I corners[4];
+      Corners(draw.texels, rowOffset0, rowOffset1, i0, i1, alphaOr, corners);
+      clear = draw.clearLeaves && AllClear(corners);
+      if (clear) return V::Zero();
+      return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
     }
     const FastSpan& span;
+    const FastDraw& draw;
     I alphaOr;
     I weightV;
+    I rowOffset0;  // the rows' first texels from the level's
+    I rowOffset1;
   };
 
   struct AffineBilinear {
     explicit AffineBilinear(const FastSpan& span)
-        : span(span), alphaOr(V::Splat(span.alphaOr)), stride(V::Splat(static_cast<uint32_t>(span.stride))) {}
-    I At(int32_t k, int32_t) const {
+        : span(span),
+          draw(*span.draw),
+          alphaOr(V::Splat(draw.alphaOr)),
+          stride(V::Splat(static_cast<uint32_t>(draw.stride))) {}
+    I At(int32_t k, int32_t, bool& clear) const {
       I weightU, weightV;
       const I i = Coordinate(span.s, k, weightU);
       const I j = Coordinate(span.t, k, weightV);
-      const I i0 = Address(i, span.width, span.wrapMaskU);
-      const I i1 = Address(V::Add32(i, V::Splat(1)), span.width, span.wrapMaskU);
-      const I row0 = V::Mullo32(Address(j, span.height, span.wrapMaskV), stride);
-      const I row1 = V::Mullo32(Address(V::Add32(j, V::Splat(1)), span.height, span.wrapMaskV), stride);
-      auto texel = [&](I row, I column) { return V::Or(V::Gather(span.texels, V::Add32(row, column)), alphaOr); };
-      return Bilinear(texel(row0, i0), texel(row0, i1), texel(row1, i0), texel(row1, i1), weightU, weightV);
+      const I i0 = Address(i, draw.width, draw.wrapMaskU);
+      const I i1 = Address(V::Add32(i, V::Splat(1)), draw.width, draw.wrapMaskU);
+      const I row0 = V::Mullo32(Address(j, draw.height, draw.wrapMaskV), stride);
+      const I row1 = V::Mullo32(Address(V::Add32(j, V::Splat(1)), draw.height, draw.wrapMaskV), stride);
+      I corners[4];
+      Corners(draw.texels, row0, row1, i0, i1, alphaOr, corners);
+      clear = draw.clearLeaves && AllClear(corners);
+      if (clear) return V::Zero();
+      return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
     }
     const FastSpan& span;
+    const FastDraw& draw;
     I alphaOr;
     I stride;
   };
@@ -179,16 +219,23 @@ struct Kernels {
     }
   };
 
+  struct Sum {
+    I operator()(I source, I destination) const { return V::AddsU8(source, destination); }
+  };
+
   // The stage, the alpha test and the blend over the span's pixels, N at a
   // time; lanes past the span are neither read from the target nor written.
   template <typename Texels, typename Blend>
   static void Write(const FastSpan& span, const Texels& texels, Blend blend) {
-    const I written = V::Splat(span.written);
-    const I alphaAbove = V::Splat(static_cast<uint32_t>(span.alphaAbove));
+    const I written = V::Splat(span.draw->written);
+    const I alphaAbove = V::Splat(static_cast<uint32_t>(span.draw->alphaAbove));
     for (int32_t k = 0; k < span.count; k += N) {
       const int32_t inside = span.count - k < N ? span.count - k : N;
       uint32_t* at = span.target + k;
-      const I colour = Stage(span, texels.At(k, inside));
+      bool clear = false;  // every texel of alpha 0, which leaves the target as it is
+      const I texel = texels.At(k, inside, clear);
+      if (clear) continue;
+      const I colour = Stage(span, texel);
       I keep = V::CmpGt32(V::Srli32(colour, 24), alphaAbove);
       if (inside < N) keep = V::And(keep, V::LanesBelow(inside));
       if (V::AllZero(keep)) continue;
@@ -206,16 +253,17 @@ struct Kernels {
   template <typename Texels>
   static void Draw(const FastSpan& span) {
     const Texels texels(span);
-    switch (span.writing) {
+    switch (span.draw->writing) {
       case Writing::Over: Write(span, texels, Over{}); return;
       case Writing::Add: Write(span, texels, Add{}); return;
+      case Writing::Sum: Write(span, texels, Sum{}); return;
       default: Write(span, texels, Replace{}); return;
     }
   }
 
   // The texels themselves, with the bits the target keeps.
   static void CopyRun(const FastSpan& span) {
-    const I alphaOr = V::Splat(span.alphaOr), written = V::Splat(span.written);
+    const I alphaOr = V::Splat(span.draw->alphaOr), written = V::Splat(span.draw->written);
     int32_t k = 0;
     for (; k + N <= span.count; k += N) V::Store(span.target + k, V::And(V::Or(V::Load(span.run + k), alphaOr), written));
     if (k < span.count) {

@@ -17,6 +17,7 @@ namespace {
 
 Writing WritingOf(const RenderStates& states) {
   if (!states.blendEnable) return Writing::Replace;
+  if (states.sourceBlend == BlendFactor::One && states.destinationBlend == BlendFactor::One) return Writing::Sum;
   if (states.sourceBlend != BlendFactor::SourceAlpha) return Writing::None;
   if (states.destinationBlend == BlendFactor::InverseSourceAlpha) return Writing::Over;
   return states.destinationBlend == BlendFactor::One ? Writing::Add : Writing::None;
@@ -32,62 +33,96 @@ bool AddressMask(TextureAddress mode, int32_t size, int32_t& mask) {
   return true;
 }
 
+// The states' part of the fast draw; its writing None when no path takes
+// the primitive.
+void PrepareDraw(const DrawSetup& setup, FastDraw& draw) {
+  draw.known = true;
+  const RenderStates& states = *setup.states;
+  if (!setup.textured || setup.perspective || setup.depthTest || setup.specularAdd || setup.diffuseVaries ||
+      BytesPerPixel(setup.target.format) != 4) {
+    return;
+  }
+  const pixel::TexelPlan plan = pixel::PlanTexelStage(states.stage, setup.diffuse, states.textureFactor);
+  if (!plan.valid) return;
+  draw.writing = WritingOf(states);
+  draw.scale = plan.scale;
+  draw.fromTexel = plan.fromTexel;
+  draw.fixed = plan.fixed;
+  draw.written = setup.target.format == PixelLayout::X8R8G8B8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+  if (states.alphaTestEnable && states.alphaFunction == AlphaCompare::GreaterEqual) {
+    draw.alphaAbove = static_cast<int32_t>(states.alphaReference) - 1;
+  }
+  const bool blendsToDestination =
+      (draw.writing == Writing::Over || draw.writing == Writing::Add) && draw.written == 0xFFFFFFFFu;
+  draw.clearLeaves = (draw.fromTexel & 0xFF000000u) == 0xFF000000u && (draw.alphaAbove >= 0 || blendsToDestination);
+}
+
+// The level's part of the fast draw.
+void PrepareLevel(const DrawSetup& setup, const TextureLevel& level, FastDraw& draw) {
+  draw.level = &level;
+  draw.levelFits = BytesPerPixel(level.format) == 4 && level.pitch % 4 == 0;
+  draw.alphaOr = level.format == PixelLayout::X8R8G8B8 ? 0xFF000000u : 0u;
+  draw.texels = reinterpret_cast<const uint32_t*>(level.pixels);
+  draw.stride = level.pitch / 4;
+  draw.width = level.width;
+  draw.height = level.height;
+  const TextureStage& stage = setup.states->stage;
+  draw.bilinearFits = AddressMask(stage.addressU, level.width, draw.wrapMaskU) &&
+                      AddressMask(stage.addressV, level.height, draw.wrapMaskV);
+}
+
+// Whether a float of at most 2^24 in size is whole, and its floor.
+bool IsWhole(float v) { return static_cast<float>(static_cast<int32_t>(v)) == v; }
+int32_t FloorOf(float v) {
+  const auto truncated = static_cast<int32_t>(v);
+  return static_cast<float>(truncated) > v ? truncated - 1 : truncated;
+}
+
 // A texel a pixel along one row with nothing to filter: the span starts on a
 // texel (or, linear, on a texel's centre, its weights all 0) and stays
-// within the texture. Then s + i is exact for every pixel.
-bool IsOneToOne(const Span& span) {
-  if (span.s.step != 1.0f || span.t.step != 0.0f || std::abs(span.s.base) > 8192.0f || span.count > 8192 ||
-      span.s.base * 256.0f != std::floor(span.s.base * 256.0f)) {
+// within the texture. Then s + i is exact for every pixel. The first texel's
+// column and row.
+bool IsOneToOne(const Span& span, int32_t& column, int32_t& row) {
+  if (span.s.step != 1.0f || span.t.step != 0.0f || !(std::abs(span.s.base) <= 8192.0f) || span.count > 8192 ||
+      !IsWhole(span.s.base * 256.0f) || !(std::abs(span.t.base) <= 8192.0f)) {
     return false;
   }
   float s = span.s.base, t = span.t.base;
   if (span.filter == TextureFilter::Linear) {
     s -= 0.5f, t -= 0.5f;
-    if (s != std::floor(s) || t != std::floor(t)) return false;
+    if (!IsWhole(s) || !IsWhole(t)) return false;
   }
-  const float column = std::floor(s), row = std::floor(t);
+  column = FloorOf(s), row = FloorOf(t);
   return column >= 0 && column + span.count <= span.level->width && row >= 0 && row < span.level->height;
 }
 
 bool Sample(const DrawSetup& setup, const Span& span, FastSpan& fast) {
-  const TextureLevel& level = *span.level;
-  if (IsOneToOne(span)) {
-    const float offset = span.filter == TextureFilter::Linear ? 0.5f : 0.0f;
-    const auto column = static_cast<int32_t>(std::floor(span.s.base - offset));
-    const auto row = static_cast<int32_t>(std::floor(span.t.base - offset));
+  const FastDraw& draw = *fast.draw;
+  if (int32_t column, row; IsOneToOne(span, column, row)) {
     fast.sampling = Sampling::OneToOne;
-    fast.run = fast.texels + static_cast<intptr_t>(row) * fast.stride + column;
+    fast.run = draw.texels + static_cast<intptr_t>(row) * draw.stride + column;
+    const bool asItIs = draw.scale == 0xFFFFFFFFu && draw.fromTexel == 0xFFFFFFFFu && draw.fixed == 0;
+    const bool opaque = draw.alphaOr != 0;
+    fast.copies = asItIs && ((draw.writing == Writing::Replace && (draw.alphaAbove < 0 || opaque)) ||
+                             (draw.writing == Writing::Over && opaque));
     return true;
   }
-  const TextureStage& stage = setup.states->stage;
-  if (span.filter != TextureFilter::Linear || !AddressMask(stage.addressU, level.width, fast.wrapMaskU) ||
-      !AddressMask(stage.addressV, level.height, fast.wrapMaskV)) {
-    return false;
-  }
+  if (span.filter != TextureFilter::Linear || !draw.bilinearFits) return false;
   if (span.t.step != 0.0f) {
     fast.sampling = Sampling::Bilinear;
     return true;
   }
   // t is the same at every pixel: the plain shader's steps, once.
+  const TextureLevel& level = *span.level;
+  const TextureAddress addressV = setup.states->stage.addressV;
   const float t = pixel::LimitCoordinate(span.t.base - 0.5f);
   const float whole = std::floor(t);
   const auto j = static_cast<int32_t>(whole);
   fast.sampling = Sampling::RowBilinear;
   fast.weightV = static_cast<int32_t>((t - whole) * pixel::kWeightScale);
-  fast.row0 = reinterpret_cast<const uint32_t*>(level.Row(pixel::Address(stage.addressV, j, level.height)));
-  fast.row1 = reinterpret_cast<const uint32_t*>(level.Row(pixel::Address(stage.addressV, j + 1, level.height)));
+  fast.row0 = reinterpret_cast<const uint32_t*>(level.Row(pixel::Address(addressV, j, level.height)));
+  fast.row1 = reinterpret_cast<const uint32_t*>(level.Row(pixel::Address(addressV, j + 1, level.height)));
   return true;
-}
-
-// The texel unchanged lands on the target: the stage passes it as it is,
-// and it is written over whatever lies there, opaque or unblended, with no
-// alpha test that it could fail.
-bool Copies(const FastSpan& fast) {
-  const bool asItIs = fast.scale == 0xFFFFFFFFu && fast.fromTexel == 0xFFFFFFFFu && fast.fixed == 0;
-  const bool opaque = fast.alphaOr != 0;
-  return fast.sampling == Sampling::OneToOne && asItIs &&
-         ((fast.writing == Writing::Replace && (fast.alphaAbove < 0 || opaque)) ||
-          (fast.writing == Writing::Over && opaque));
 }
 
 // ---- SSE2, four pixels at a time -----------------------------------------------
@@ -122,6 +157,7 @@ struct Sse2 {
   static I Select(I mask, I a, I b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
   static bool AllOnes(I mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
   static bool AllZero(I mask) { return _mm_movemask_epi8(mask) == 0; }
+  static I AddsU8(I a, I b) { return _mm_adds_epu8(a, b); }
   static I Add16(I a, I b) { return _mm_add_epi16(a, b); }
   static I Sub16(I a, I b) { return _mm_sub_epi16(a, b); }
   static I Mullo16(I a, I b) { return _mm_mullo_epi16(a, b); }
@@ -154,6 +190,17 @@ struct Sse2 {
     _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
     return _mm_setr_epi32(static_cast<int32_t>(base[at[0]]), static_cast<int32_t>(base[at[1]]),
                           static_cast<int32_t>(base[at[2]]), static_cast<int32_t>(base[at[3]]));
+  }
+
+  // The eight bytes at each index, split into their first and second texel.
+  static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
+    alignas(16) int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    auto pair = [&](int p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[p])); };
+    const F low = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0), pair(1)));
+    const F high = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2), pair(3)));
+    first = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    second = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
   }
 
   static F SplatF(float v) { return _mm_set1_ps(v); }
@@ -194,9 +241,8 @@ const FastPath kFastPaths[] = {
 bool DrawFast(const DrawSetup& setup, const Span& span, bool wide) {
   const FastSpan fast = FastSpanOf(setup, span);
   if (fast.sampling == Sampling::None) return false;
-  const bool copy = Copies(fast);
   for (const FastPath& path : kFastPaths) {
-    if (path.sampling != fast.sampling || (path.copy && !copy)) continue;
+    if (path.sampling != fast.sampling || (path.copy && !fast.copies)) continue;
     (wide ? path.avx2 : path.sse2)(fast);
     return true;
   }
@@ -207,30 +253,14 @@ bool DrawFast(const DrawSetup& setup, const Span& span, bool wide) {
 
 FastSpan FastSpanOf(const DrawSetup& setup, const Span& span) {
   FastSpan fast;
-  const RenderStates& states = *setup.states;
-  if (!setup.textured || setup.perspective || setup.depthTest || setup.specularAdd || setup.diffuseVaries ||
-      BytesPerPixel(setup.target.format) != 4 || BytesPerPixel(span.level->format) != 4 ||
-      span.level->pitch % 4 != 0) {
-    return fast;
-  }
-  const pixel::TexelPlan plan = pixel::PlanTexelStage(states.stage, setup.diffuse, states.textureFactor);
-  const Writing writing = WritingOf(states);
-  if (!plan.valid || writing == Writing::None) return fast;
-  fast.writing = writing;
-  fast.scale = plan.scale;
-  fast.fromTexel = plan.fromTexel;
-  fast.fixed = plan.fixed;
-  fast.alphaOr = span.level->format == PixelLayout::X8R8G8B8 ? 0xFF000000u : 0u;
-  fast.written = setup.target.format == PixelLayout::X8R8G8B8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-  if (states.alphaTestEnable && states.alphaFunction == AlphaCompare::GreaterEqual) {
-    fast.alphaAbove = static_cast<int32_t>(states.alphaReference) - 1;
-  }
+  FastDraw& draw = setup.fast;
+  if (!draw.known) PrepareDraw(setup, draw);
+  if (draw.writing == Writing::None) return fast;
+  if (draw.level != span.level) PrepareLevel(setup, *span.level, draw);
+  if (!draw.levelFits) return fast;
+  fast.draw = &draw;
   fast.target = reinterpret_cast<uint32_t*>(setup.target.Row(span.y)) + span.x;
   fast.count = span.count;
-  fast.texels = reinterpret_cast<const uint32_t*>(span.level->pixels);
-  fast.stride = span.level->pitch / 4;
-  fast.width = span.level->width;
-  fast.height = span.level->height;
   fast.s = span.s;
   fast.t = span.t;
   if (!Sample(setup, span, fast)) fast.sampling = Sampling::None;

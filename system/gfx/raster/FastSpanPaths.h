@@ -17,36 +17,17 @@ enum class Sampling : uint8_t {
   Bilinear,     // bilinear along any affine walk
 };
 
-enum class Writing : uint8_t {
-  None,     // the general path's
-  Copy,     // the texel itself: opaque texels over, or no blending, with no test to fail
-  Replace,  // no blending
-  Over,     // source alpha over inverse source alpha
-  Add,      // source alpha plus the destination
-};
-
 // A span as a fast path draws it: everything scalar worked out, so that the
-// paths do vector work only. Textures and the target have 32-bit pixels.
+// paths do vector work only.
 struct FastSpan {
   Sampling sampling = Sampling::None;
-  Writing writing = Writing::None;
-  // The stage: (Modulate(texel, scale) & fromTexel) | fixed.
-  uint32_t scale = 0xFFFFFFFF;
-  uint32_t fromTexel = 0;
-  uint32_t fixed = 0;
-  uint32_t alphaOr = 0;     // 0xFF000000 for texels without alpha
-  uint32_t written = 0;     // the bits the target keeps
-  int32_t alphaAbove = -1;  // the alpha test passes alpha above this
+  const FastDraw* draw = nullptr;
+  // The texel unchanged lands on the target: the stage passes it as it is,
+  // and it is written over whatever lies there, opaque or unblended, with
+  // no alpha test that it could fail.
+  bool copies = false;
   uint32_t* target = nullptr;
   int32_t count = 0;
-  // The texture level: pixels, row stride in pixels, size, addressing by a
-  // mask (wrap on a power-of-two side) or by clamping.
-  const uint32_t* texels = nullptr;
-  int32_t stride = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t wrapMaskU = -1;  // -1: clamp
-  int32_t wrapMaskV = -1;
   // Texel coordinates s and t of the span's pixels, before the filter's offset.
   Interpolant s;
   Interpolant t;
@@ -58,7 +39,8 @@ struct FastSpan {
   int32_t weightV = 0;
 };
 
-// The fast span for a span of `setup`, its sampling None when no path takes it.
+// The fast span for a span of `setup`, its sampling None when no path takes
+// it. Fills the setup's fast draw on its first span.
 FastSpan FastSpanOf(const DrawSetup& setup, const Span& span);
 
 // Draws the span by the first fast path that takes it; false when none

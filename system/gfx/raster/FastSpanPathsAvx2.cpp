@@ -38,6 +38,7 @@ struct Avx2 {
   static I Select(I mask, I a, I b) { return _mm256_blendv_epi8(b, a, mask); }
   static bool AllOnes(I mask) { return _mm256_movemask_epi8(mask) == -1; }
   static bool AllZero(I mask) { return _mm256_movemask_epi8(mask) == 0; }
+  static I AddsU8(I a, I b) { return _mm256_adds_epu8(a, b); }
   static I Add16(I a, I b) { return _mm256_add_epi16(a, b); }
   static I Sub16(I a, I b) { return _mm256_sub_epi16(a, b); }
   static I Mullo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
@@ -63,6 +64,18 @@ struct Avx2 {
   static I ShuffleHi16(I a, int) { return _mm256_shufflehi_epi16(a, 0xFF); }
   static I Gather(const uint32_t* base, I index) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
+  }
+
+  // The eight bytes at each index, split into their first and second texel.
+  static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
+    const auto* pairs = reinterpret_cast<const long long*>(base);
+    const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 4));
+    const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 4));
+    // Pixels 0, 1, 4, 5 in the low half and 2, 3, 6, 7 in the high one, put in order.
+    first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
+                                     _MM_SHUFFLE(3, 1, 2, 0));
+    second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))),
+                                      _MM_SHUFFLE(3, 1, 2, 0));
   }
 
   static F SplatF(float v) { return _mm256_set1_ps(v); }

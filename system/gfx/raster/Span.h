@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "system/gfx/raster/FastDraw.h"
 #include "system/gfx/raster/RasterViews.h"
 #include "system/gfx/raster/RenderStates.h"
 
@@ -29,6 +30,8 @@ struct DrawSetup {
   bool specularAdd = false;
   bool specularVaries = false;
   uint32_t specular = 0;
+  // Left for the SIMD shader to fill on the primitive's first span.
+  mutable FastDraw fast;
 };
 
 // A run of pixels on one row, left to right.

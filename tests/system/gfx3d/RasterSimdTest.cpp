@@ -292,10 +292,11 @@ FastPathCase MakeCase(Scene& scene) {
   using namespace sys::gfx;
   FastPathCase c;
   c.states = States2d();
-  switch (scene.Below(5)) {
+  switch (scene.Below(6)) {
     case 0: c.states.blendEnable = false; break;
     case 1: c.states.destinationBlend = BlendFactor::One; break;
-    case 2: c.states.destinationBlend = BlendFactor::InverseSourceColour; break;  // the general path's
+    case 2: c.states.sourceBlend = c.states.destinationBlend = BlendFactor::One; break;
+    case 3: c.states.destinationBlend = BlendFactor::InverseSourceColour; break;  // the general path's
     default: break;
   }
   c.states.alphaTestEnable = scene.Below(3) != 0;
@@ -388,7 +389,12 @@ TEST(RasterSimd, EachFastPathTakesTheSpansItIsMadeFor) {
   over.stage.magFilter = over.stage.minFilter = TextureFilter::Linear;
   RenderStates other = over;
   other.destinationBlend = BlendFactor::InverseSourceColour;
-  auto spanOf = [&](const RenderStates& states, const Texture& t, float sBase, float sStep, float tStep) {
+  struct Chosen {
+    Sampling sampling;
+    Writing writing;
+    bool copies;
+  };
+  auto chosen = [&](const RenderStates& states, const Texture& t, float sBase, float sStep, float tStep) {
     DrawSetup setup;
     setup.states = &states;
     setup.target = canvas.view;
@@ -399,15 +405,20 @@ TEST(RasterSimd, EachFastPathTakesTheSpansItIsMadeFor) {
     span.t = {5.5f, tStep};
     span.level = &t.view.levels[0];
     span.filter = TextureFilter::Linear;
-    return FastSpanOf(setup, span);
+    const FastSpan fast = FastSpanOf(setup, span);
+    return Chosen{fast.sampling, setup.fast.writing, fast.copies};
   };
-  EXPECT_EQ(spanOf(over, texture, 2.5f, 1, 0).sampling, Sampling::OneToOne);
-  EXPECT_EQ(spanOf(over, texture, 2.5f, 1, 0).writing, Writing::Over);
-  EXPECT_EQ(spanOf(over, opaque, 2.5f, 1, 0).sampling, Sampling::OneToOne);
-  EXPECT_EQ(spanOf(over, texture, 2.5f, 0.6f, 0).sampling, Sampling::RowBilinear);
-  EXPECT_EQ(spanOf(over, texture, 2.5f, 0.6f, 0.3f).sampling, Sampling::Bilinear);
-  EXPECT_EQ(spanOf(other, texture, 2.5f, 1, 0).sampling, Sampling::None);
-  EXPECT_EQ(spanOf(over, narrow, 2.5f, 1, 0).sampling, Sampling::None);
+  const Chosen oneToOne = chosen(over, texture, 2.5f, 1, 0);
+  EXPECT_EQ(oneToOne.sampling, Sampling::OneToOne);
+  EXPECT_EQ(oneToOne.writing, Writing::Over);
+  EXPECT_FALSE(oneToOne.copies);
+  const Chosen copy = chosen(over, opaque, 2.5f, 1, 0);
+  EXPECT_EQ(copy.sampling, Sampling::OneToOne);
+  EXPECT_TRUE(copy.copies);
+  EXPECT_EQ(chosen(over, texture, 2.5f, 0.6f, 0).sampling, Sampling::RowBilinear);
+  EXPECT_EQ(chosen(over, texture, 2.5f, 0.6f, 0.3f).sampling, Sampling::Bilinear);
+  EXPECT_EQ(chosen(other, texture, 2.5f, 1, 0).sampling, Sampling::None);
+  EXPECT_EQ(chosen(over, narrow, 2.5f, 1, 0).sampling, Sampling::None);
 }
 
 }  // namespace
