@@ -58,6 +58,15 @@ struct Kernels {
     high = V::UnpackHi32(doubled, doubled);
   }
 
+  // Bilinear with the weight between the rows 0: the top row's lerp.
+  static I Horizontal(I left, I right, I weightU) {
+    const I zero = V::Zero();
+    I uLow, uHigh;
+    SpreadWeights(weightU, uLow, uHigh);
+    return V::PackUs16(Lerp(V::UnpackLo8(left, zero), V::UnpackLo8(right, zero), uLow),
+                       Lerp(V::UnpackHi8(left, zero), V::UnpackHi8(right, zero), uHigh));
+  }
+
   static I Bilinear(I topLeft, I topRight, I bottomLeft, I bottomRight, I weightU, I weightV) {
     const I zero = V::Zero();
     I uLow, uHigh, vLow, vHigh;
@@ -108,20 +117,30 @@ struct Kernels {
     return V::AllOnes(V::CmpEq32(V::Srli32(any, 24), V::Zero()));
   }
 
-  // The four corners of each pixel: columns i0 and i1 of the rows at
-  // offsets `row0` and `row1` from `base`. Where every i1 is i0 + 1 each
-  // row's two texels are one load of eight bytes.
-  static void Corners(const uint32_t* base, I row0, I row1, I i0, I i1, I alphaOr, I (&corners)[4]) {
-    if (V::AllOnes(V::CmpEq32(i1, V::Add32(i0, V::Splat(1))))) {
-      V::GatherPairs(base, V::Add32(row0, i0), corners[0], corners[1]);
-      V::GatherPairs(base, V::Add32(row1, i0), corners[2], corners[3]);
+  // Columns i0 and i1 of the row at offset `row` from `base`. Where every
+  // i1 is i0 + 1 the two texels are one load of eight bytes.
+  static void RowCorners(const uint32_t* base, I row, I i0, I i1, bool neighbours, I alphaOr, I& left, I& right) {
+    if (neighbours) {
+      V::GatherPairs(base, V::Add32(row, i0), left, right);
     } else {
-      corners[0] = V::Gather(base, V::Add32(row0, i0));
-      corners[1] = V::Gather(base, V::Add32(row0, i1));
-      corners[2] = V::Gather(base, V::Add32(row1, i0));
-      corners[3] = V::Gather(base, V::Add32(row1, i1));
+      left = V::Gather(base, V::Add32(row, i0));
+      right = V::Gather(base, V::Add32(row, i1));
     }
-    for (I& corner : corners) corner = V::Or(corner, alphaOr);
+    left = V::Or(left, alphaOr);
+    right = V::Or(right, alphaOr);
+  }
+
+  // The four corners of each pixel, from the rows at offsets `row0` and
+  // `row1`; only the first row's when the second one has no weight (its
+  // corners then stand for both).
+  static void Corners(const uint32_t* base, I row0, I row1, bool oneRow, I i0, I i1, I alphaOr, I (&corners)[4]) {
+    const bool neighbours = V::AllOnes(V::CmpEq32(i1, V::Add32(i0, V::Splat(1))));
+    RowCorners(base, row0, i0, i1, neighbours, alphaOr, corners[0], corners[1]);
+    if (oneRow) {
+      corners[2] = corners[0], corners[3] = corners[1];
+      return;
+    }
+    RowCorners(base, row1, i0, i1, neighbours, alphaOr, corners[2], corners[3]);
   }
 
   struct OneToOne {
@@ -147,9 +166,23 @@ struct Kernels {
       const I i0 = Address(i, draw.width, draw.wrapMaskU);
       const I i1 = Address(V::Add32(i, V::Splat(1)), draw.width, draw.wrapMaskU);
       I corners[4];
-      Corners(draw.texels, rowOffset0, rowOffset1, i0, i1, alphaOr, corners);
+      // With no weight on the second row its texels change nothing: the
+      // first row's stand in for them.
+      const bool oneRow = span.weightV == 0;
+      int32_t first;
+      if (draw.wrapMaskU < 0 && V::Window(i0, i1, span.s.step >= 0, draw.width, first)) {
+        const I left = V::Sub32(i0, V::Splat(static_cast<uint32_t>(first)));
+        const I right = V::Sub32(i1, V::Splat(static_cast<uint32_t>(first)));
+        corners[0] = V::Or(V::FromWindow(span.row0 + first, left), alphaOr);
+        corners[1] = V::Or(V::FromWindow(span.row0 + first, right), alphaOr);
+        corners[2] = oneRow ? corners[0] : V::Or(V::FromWindow(span.row1 + first, left), alphaOr);
+        corners[3] = oneRow ? corners[1] : V::Or(V::FromWindow(span.row1 + first, right), alphaOr);
+      } else {
+        Corners(draw.texels, rowOffset0, rowOffset1, oneRow, i0, i1, alphaOr, corners);
+      }
       clear = draw.clearLeaves && AllClear(corners);
       if (clear) return V::Zero();
+      if (span.weightV == 0) return Horizontal(corners[0], corners[1], weightU);
       return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
     }
     const FastSpan& span;
@@ -175,7 +208,7 @@ struct Kernels {
       const I row0 = V::Mullo32(Address(j, draw.height, draw.wrapMaskV), stride);
       const I row1 = V::Mullo32(Address(V::Add32(j, V::Splat(1)), draw.height, draw.wrapMaskV), stride);
       I corners[4];
-      Corners(draw.texels, row0, row1, i0, i1, alphaOr, corners);
+      Corners(draw.texels, row0, row1, false, i0, i1, alphaOr, corners);
       clear = draw.clearLeaves && AllClear(corners);
       if (clear) return V::Zero();
       return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);

@@ -164,6 +164,7 @@ struct Sse2 {
   static I Srli16(I a, int n) { return _mm_srli_epi16(a, n); }
   static I Srai16(I a, int n) { return _mm_srai_epi16(a, n); }
   static I Add32(I a, I b) { return _mm_add_epi32(a, b); }
+  static I Sub32(I a, I b) { return _mm_sub_epi32(a, b); }
   static I Srli32(I a, int n) { return _mm_srli_epi32(a, n); }
   static I CmpEq32(I a, I b) { return _mm_cmpeq_epi32(a, b); }
   static I CmpGt32(I a, I b) { return _mm_cmpgt_epi32(a, b); }
@@ -202,6 +203,10 @@ struct Sse2 {
     first = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
     second = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
   }
+
+  // Without a variable shuffle the window is never used: texels are gathered.
+  static bool Window(I, I, bool, int32_t, int32_t&) { return false; }
+  static I FromWindow(const uint32_t* at, I offsets) { return Gather(at, offsets); }
 
   static F SplatF(float v) { return _mm_set1_ps(v); }
   static F Indices(float first) { return _mm_add_ps(_mm_set1_ps(first), _mm_setr_ps(0, 1, 2, 3)); }
@@ -243,7 +248,9 @@ bool DrawFast(const DrawSetup& setup, const Span& span, bool wide) {
   if (fast.sampling == Sampling::None) return false;
   for (const FastPath& path : kFastPaths) {
     if (path.sampling != fast.sampling || (path.copy && !fast.copies)) continue;
-    (wide ? path.avx2 : path.sse2)(fast);
+    // Spans of four pixels or fewer, as text has, fill no more than the
+    // narrow vector.
+    (wide && fast.count > 4 ? path.avx2 : path.sse2)(fast);
     return true;
   }
   return false;

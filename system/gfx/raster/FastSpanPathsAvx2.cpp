@@ -45,6 +45,7 @@ struct Avx2 {
   static I Srli16(I a, int n) { return _mm256_srli_epi16(a, n); }
   static I Srai16(I a, int n) { return _mm256_srai_epi16(a, n); }
   static I Add32(I a, I b) { return _mm256_add_epi32(a, b); }
+  static I Sub32(I a, I b) { return _mm256_sub_epi32(a, b); }
   static I Srli32(I a, int n) { return _mm256_srli_epi32(a, n); }
   static I CmpEq32(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
   static I CmpGt32(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
@@ -76,6 +77,21 @@ struct Avx2 {
                                      _MM_SHUFFLE(3, 1, 2, 0));
     second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))),
                                       _MM_SHUFFLE(3, 1, 2, 0));
+  }
+
+  // Whether columns i0 and i1, in order across the lanes (clamped, never
+  // wrapped), lie within two vectors' width of texels from `first`, all
+  // inside the row.
+  static bool Window(I i0, I i1, bool rising, int32_t width, int32_t& first) {
+    first = rising ? _mm256_cvtsi256_si32(i0) : _mm256_extract_epi32(i0, 7);
+    const int32_t last = rising ? _mm256_extract_epi32(i1, 7) : _mm256_cvtsi256_si32(i1);
+    return last - first < 2 * N && first + 2 * N <= width;
+  }
+  // The texels at `offsets` (0 to 15) from `at`: two loads, no gather.
+  static I FromWindow(const uint32_t* at, I offsets) {
+    const I low = _mm256_permutevar8x32_epi32(Load(at), offsets);
+    const I high = _mm256_permutevar8x32_epi32(Load(at + N), offsets);
+    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(offsets, _mm256_set1_epi32(N - 1)));
   }
 
   static F SplatF(float v) { return _mm256_set1_ps(v); }
