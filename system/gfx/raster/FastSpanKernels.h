@@ -26,10 +26,11 @@ struct Kernels {
   using F = typename V::F;
   static constexpr int N = V::N;
 
-  // Round to nearest of a * b / 255 on 16-bit lanes holding 8-bit values.
+  // Round to nearest of a * b / 255 on 16-bit lanes holding 8-bit values:
+  // with t = a b + 128, (t + (t >> 8)) >> 8 is (257 t) >> 16 for every such
+  // t, one multiply's high half.
   static I Mul255(I a, I b) {
-    const I t = V::Add16(V::Mullo16(a, b), V::Splat16(128));
-    return V::Srli16(V::Add16(t, V::Srli16(t, 8)), 8);
+    return V::MulhiU16(V::Add16(V::Mullo16(a, b), V::Splat16(128)), V::Splat16(257));
   }
 
   static I Modulate(I a, I b) {
@@ -111,10 +112,15 @@ struct Kernels {
 
   // ---- texels ----------------------------------------------------------------
 
-  // Whether every corner has alpha 0.
-  static bool AllClear(const I (&corners)[4]) {
+  // The corners blended; `clear` (and no blending) where every corner has
+  // alpha 0 and the fast draw leaves the target as it is for that. With no
+  // weight on the second row, the first row's lerp.
+  static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow, bool& clear) {
     const I any = V::Or(V::Or(corners[0], corners[1]), V::Or(corners[2], corners[3]));
-    return V::AllOnes(V::CmpEq32(V::Srli32(any, 24), V::Zero()));
+    clear = draw.clearLeaves && V::AllOnes(V::CmpEq32(V::Srli32(any, 24), V::Zero()));
+    if (clear) return V::Zero();
+    if (oneRow) return Horizontal(corners[0], corners[1], weightU);
+    return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
   }
 
   // Columns i0 and i1 of the row at offset `row` from `base`. Where every
@@ -180,10 +186,7 @@ struct Kernels {
       } else {
         Corners(draw.texels, rowOffset0, rowOffset1, oneRow, i0, i1, alphaOr, corners);
       }
-      clear = draw.clearLeaves && AllClear(corners);
-      if (clear) return V::Zero();
-      if (span.weightV == 0) return Horizontal(corners[0], corners[1], weightU);
-      return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
+      return Blended(draw, corners, weightU, weightV, oneRow, clear);
     }
     const FastSpan& span;
     const FastDraw& draw;
@@ -209,9 +212,7 @@ struct Kernels {
       const I row1 = V::Mullo32(Address(V::Add32(j, V::Splat(1)), draw.height, draw.wrapMaskV), stride);
       I corners[4];
       Corners(draw.texels, row0, row1, false, i0, i1, alphaOr, corners);
-      clear = draw.clearLeaves && AllClear(corners);
-      if (clear) return V::Zero();
-      return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
+      return Blended(draw, corners, weightU, weightV, false, clear);
     }
     const FastSpan& span;
     const FastDraw& draw;

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 
 #include "system/gfx/raster/FastSpanKernels.h"
+#include "system/gfx/raster/Sse2Lanes.h"
 
 namespace sys::gfx {
 namespace {
@@ -137,20 +138,8 @@ struct Sse2 {
   static I Splat16(uint16_t v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
   static I Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(uint32_t* p, I v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-  // The first `count` (1 to 3) values at `at` in the low lanes, the others 0.
-  static I LoadPart(const uint32_t* at, int32_t count) {
-    const I first = count == 1 ? _mm_cvtsi32_si128(static_cast<int32_t>(at[0]))
-                               : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-    return count == 3 ? _mm_unpacklo_epi64(first, _mm_cvtsi32_si128(static_cast<int32_t>(at[2]))) : first;
-  }
-  static void StorePart(uint32_t* at, I v, int32_t count) {
-    if (count == 1) {
-      at[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
-      return;
-    }
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), v);
-    if (count == 3) at[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
-  }
+  static I LoadPart(const uint32_t* at, int32_t count) { return sse2::LoadPart(at, count); }
+  static void StorePart(uint32_t* at, I v, int32_t count) { sse2::StorePart(at, v, count); }
   static I LanesBelow(int32_t inside) { return _mm_cmpgt_epi32(_mm_set1_epi32(inside), _mm_setr_epi32(0, 1, 2, 3)); }
   static I And(I a, I b) { return _mm_and_si128(a, b); }
   static I Or(I a, I b) { return _mm_or_si128(a, b); }
@@ -161,7 +150,7 @@ struct Sse2 {
   static I Add16(I a, I b) { return _mm_add_epi16(a, b); }
   static I Sub16(I a, I b) { return _mm_sub_epi16(a, b); }
   static I Mullo16(I a, I b) { return _mm_mullo_epi16(a, b); }
-  static I Srli16(I a, int n) { return _mm_srli_epi16(a, n); }
+  static I MulhiU16(I a, I b) { return _mm_mulhi_epu16(a, b); }
   static I Srai16(I a, int n) { return _mm_srai_epi16(a, n); }
   static I Add32(I a, I b) { return _mm_add_epi32(a, b); }
   static I Sub32(I a, I b) { return _mm_sub_epi32(a, b); }

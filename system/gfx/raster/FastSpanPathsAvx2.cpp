@@ -42,7 +42,7 @@ struct Avx2 {
   static I Add16(I a, I b) { return _mm256_add_epi16(a, b); }
   static I Sub16(I a, I b) { return _mm256_sub_epi16(a, b); }
   static I Mullo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
-  static I Srli16(I a, int n) { return _mm256_srli_epi16(a, n); }
+  static I MulhiU16(I a, I b) { return _mm256_mulhi_epu16(a, b); }
   static I Srai16(I a, int n) { return _mm256_srai_epi16(a, n); }
   static I Add32(I a, I b) { return _mm256_add_epi32(a, b); }
   static I Sub32(I a, I b) { return _mm256_sub_epi32(a, b); }

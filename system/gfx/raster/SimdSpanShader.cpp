@@ -14,6 +14,7 @@
 
 #include "system/gfx/raster/FastSpanPaths.h"
 #include "system/gfx/raster/PixelMath.h"
+#include "system/gfx/raster/Sse2Lanes.h"
 
 namespace sys::gfx {
 namespace {
@@ -46,22 +47,8 @@ inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast
 inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 inline __m128i Splat(uint32_t v) { return _mm_set1_epi32(static_cast<int32_t>(v)); }
 
-// The first `count` (1 to 3) values at `at` in the low lanes, the others 0.
-inline __m128i LoadPart(const uint32_t* at, int32_t count) {
-  const __m128i first = count == 1 ? _mm_cvtsi32_si128(static_cast<int32_t>(at[0]))
-                                   : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-  return count == 3 ? _mm_unpacklo_epi64(first, _mm_cvtsi32_si128(static_cast<int32_t>(at[2]))) : first;
-}
-
-// The low `count` (1 to 3) lanes to `at`.
-inline void StorePart(uint32_t* at, __m128i v, int32_t count) {
-  if (count == 1) {
-    at[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
-    return;
-  }
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(at), v);
-  if (count == 3) at[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
-}
+using sse2::LoadPart;
+using sse2::StorePart;
 
 // Pixel indices of group g as floats, exactly as the plain shader makes them.
 inline __m128 Indices(int32_t first) {
