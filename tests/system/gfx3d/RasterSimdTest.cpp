@@ -380,6 +380,7 @@ TEST(RasterSimd, EachFastPathTakesTheSpansItIsMadeFor) {
   // The shapes above reach the paths they are meant for; a blend no path
   // knows, and 16-bit texels, go to the general path.
   using namespace sys::gfx;
+  if (!HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
   const Texture texture(32, 16, [](int32_t x, int32_t y) { return 0x80000000u | static_cast<uint32_t>(x * 8 + y); });
   const Texture opaque(32, 16, [](int32_t x, int32_t) { return 0xFF000000u | static_cast<uint32_t>(x); },
                        PixelLayout::X8R8G8B8);
