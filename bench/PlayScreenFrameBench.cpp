@@ -6,12 +6,17 @@
 // the game's font, laid out once and drawn each frame by the vector
 // renderer as the game draws text. The same scene is drawn in the same run
 // by SDL2's software renderer (SDL_RenderGeometry into a software
-// renderer's surface), the text as the spans our renderer drew for it.
-// Goals: 5 ms or less a frame on one core, and faster than SDL. The program
-// runs from the repository's root, where the game's font lies.
+// renderer's surface) and by pixman, the compositing library of the X server
+// and cairo (premultiplied OVER for alpha quads, ADD through a solid mask for
+// additive ones, bilinear filtering, rotated quads clipped to their outline),
+// the text as the spans our renderer drew for it.
+// Goals: 5 ms or less a frame on one core, faster than SDL, and at most 0.6
+// of pixman's time. The program runs from the repository's root, where the
+// game's font lies.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,9 +50,10 @@ constexpr double kFrameGoalMs = 5.0;
 const SpeedGoals kGoals{
     {"PlayScreenFrame", "frame_ms", Goal::kAtMost, kFrameGoalMs},
     {"PlayScreenFrame", "ratio", Goal::kAtMost, std::nextafter(1.0, 0.0)},
+    {"PlayScreenFrame", "pixman_ratio", Goal::kAtMost, 0.6},
 };
 
-// ---- the scene, shared by both renderers ------------------------------------
+// ---- the scene, shared by the renderers ------------------------------------
 
 struct Picture {
   int32_t width, height;
@@ -405,6 +411,149 @@ class SdlRenderer {
   std::vector<SDL_Texture*> mTextures;
 };
 
+// ---- pixman -----------------------------------------------------------------
+
+// pixman maps each target pixel's centre, at half pixels, through the
+// source's transform; quads whose texels land on whole pixels are drawn
+// without one, as cairo draws them, so that pixman takes its unfiltered
+// paths.
+class PixmanRenderer {
+ public:
+  explicit PixmanRenderer(const std::vector<Span>& textSpans) : mSpans(TheScene().spans) {
+    mSpans.insert(mSpans.end(), textSpans.begin(), textSpans.end());
+    mTargetPixels.resize(static_cast<size_t>(kWidth) * kHeight);
+    mTarget = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, mTargetPixels.data(), kWidth * 4);
+    const Scene& scene = TheScene();
+    for (const Layer& layer : scene.layers) {
+      const Picture& picture = *layer.picture;
+      const bool opaque = &picture == &scene.backdrop;
+      std::vector<uint32_t>& pixels = mTexturePixels.emplace_back(picture.argb);
+      if (!opaque) std::transform(pixels.begin(), pixels.end(), pixels.begin(), Premultiplied);
+      pixman_image_t* texture = pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, picture.width,
+                                                         picture.height, pixels.data(), picture.width * 4);
+      pixman_image_set_filter(texture, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+      pixman_image_set_repeat(texture, PIXMAN_REPEAT_PAD);
+      mTextures.push_back(texture);
+    }
+  }
+  ~PixmanRenderer() {
+    for (pixman_image_t* texture : mTextures) pixman_image_unref(texture);
+    for (pixman_image_t* mask : mMasks) pixman_image_unref(mask);
+    if (mTarget) pixman_image_unref(mTarget);
+  }
+
+  bool Ready() const {
+    return mTarget && std::all_of(mTextures.begin(), mTextures.end(), [](pixman_image_t* t) { return t; });
+  }
+
+  void DrawFrame() {
+    const Scene& scene = TheScene();
+    for (size_t n = 0; n < scene.layers.size(); ++n) {
+      const Layer& layer = scene.layers[n];
+      const pixman_op_t op = layer.blend == Blend::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+      for (const Quad& quad : layer.quads) DrawQuad(op, mTextures[n], *layer.picture, quad);
+    }
+    DrawSpans();
+  }
+
+ private:
+  static uint32_t Premultiplied(uint32_t argb) {
+    const uint32_t alpha = argb >> 24;
+    auto channel = [&](int shift) { return (((argb >> shift) & 0xFF) * alpha + 127) / 255 << shift; };
+    return alpha << 24 | channel(16) | channel(8) | channel(0);
+  }
+
+  static pixman_color_t Colour(uint32_t argb) {
+    const uint32_t alpha = argb >> 24;
+    auto channel = [&](int shift) { return static_cast<uint16_t>(((argb >> shift) & 0xFF) * alpha * 257 / 255); };
+    return {channel(16), channel(8), channel(0), static_cast<uint16_t>(alpha * 257)};
+  }
+
+  // The solid mask of a quad's diffuse alpha; none for an opaque one.
+  pixman_image_t* MaskFor(uint32_t colour) {
+    const uint32_t alpha = colour >> 24;
+    if (alpha == 255) return nullptr;
+    for (size_t k = 0; k < mMaskAlphas.size(); ++k) {
+      if (mMaskAlphas[k] == alpha) return mMasks[k];
+    }
+    const pixman_color_t solid = Colour(alpha << 24 | 0xFFFFFF);
+    mMaskAlphas.push_back(alpha);
+    return mMasks.emplace_back(pixman_image_create_solid_fill(&solid));
+  }
+
+  void DrawQuad(pixman_op_t op, pixman_image_t* texture, const Picture& picture, const Quad& quad) {
+    // Corners in pixman's space, where pixel centres lie at half pixels.
+    const double x0 = quad.x[0] + 0.5, y0 = quad.y[0] + 0.5;
+    const double ax = quad.x[1] - quad.x[0], ay = quad.y[1] - quad.y[0];
+    const double bx = quad.x[3] - quad.x[0], by = quad.y[3] - quad.y[0];
+    const double su = (quad.u1 - quad.u0) * picture.width, sv = (quad.v1 - quad.v0) * picture.height;
+    const double s0 = quad.u0 * picture.width, t0 = quad.v0 * picture.height;
+    pixman_image_t* mask = MaskFor(quad.colour);
+    const bool upright = ay == 0 && bx == 0;
+    if (upright && ax == su && by == sv && x0 == std::floor(x0) && y0 == std::floor(y0) && s0 == std::floor(s0) &&
+        t0 == std::floor(t0)) {
+      const auto left = static_cast<int32_t>(x0), top = static_cast<int32_t>(y0);
+      pixman_image_set_transform(texture, nullptr);
+      pixman_image_composite32(op, texture, mask, mTarget, static_cast<int32_t>(s0), static_cast<int32_t>(t0), 0, 0,
+                               left, top, static_cast<int32_t>(ax), static_cast<int32_t>(by));
+      return;
+    }
+    // From the target to the texture: the inverse of the corners' frame.
+    const double det = ax * by - ay * bx;
+    const double ia = by / det, ib = -bx / det, ic = -ay / det, id = ax / det;
+    const double m[2][3] = {{su * ia, su * ib, s0 - su * (ia * x0 + ib * y0)},
+                            {sv * ic, sv * id, t0 - sv * (ic * x0 + id * y0)}};
+    pixman_transform_t transform{};
+    for (int r = 0; r < 2; ++r) {
+      for (int c = 0; c < 3; ++c) transform.matrix[r][c] = pixman_double_to_fixed(m[r][c]);
+    }
+    transform.matrix[2][2] = pixman_fixed_1;
+    pixman_image_set_transform(texture, &transform);
+    if (upright) {
+      const auto left = static_cast<int32_t>(std::ceil(x0 - 0.5)), top = static_cast<int32_t>(std::ceil(y0 - 0.5));
+      const auto right = static_cast<int32_t>(std::ceil(x0 + ax - 0.5));
+      const auto bottom = static_cast<int32_t>(std::ceil(y0 + by - 0.5));
+      pixman_image_composite32(op, texture, mask, mTarget, left, top, 0, 0, left, top, right - left, bottom - top);
+      return;
+    }
+    auto point = [&](int c) {
+      return pixman_point_fixed_t{pixman_double_to_fixed(quad.x[c] + 0.5), pixman_double_to_fixed(quad.y[c] + 0.5)};
+    };
+    const pixman_triangle_t triangles[2] = {{point(0), point(1), point(2)}, {point(0), point(2), point(3)}};
+    // A one-bit mask, one sample at each pixel's centre, covers what ours
+    // covers. A quad with a colour of its own would need one more pass; the
+    // scene's rotated sprites are opaque white.
+    pixman_composite_triangles(op, texture, mTarget, PIXMAN_a1, 0, 0, 0, 0, 2, triangles);
+  }
+
+  // Runs of spans of one colour, in order, as filled rectangles.
+  void DrawSpans() {
+    std::vector<pixman_rectangle16_t> run;
+    for (size_t k = 0; k < mSpans.size(); ++k) {
+      const Span& span = mSpans[k];
+      const auto left = static_cast<int16_t>(std::ceil(span.x0)), right = static_cast<int16_t>(std::ceil(span.x1));
+      if (right > left) {
+        run.push_back({left, static_cast<int16_t>(std::floor(span.y)), static_cast<uint16_t>(right - left), 1});
+      }
+      if (k + 1 == mSpans.size() || mSpans[k + 1].colour != span.colour) {
+        const pixman_color_t colour = Colour(span.colour);
+        if (!run.empty()) {
+          pixman_image_fill_rectangles(PIXMAN_OP_OVER, mTarget, &colour, static_cast<int>(run.size()), run.data());
+        }
+        run.clear();
+      }
+    }
+  }
+
+  std::vector<Span> mSpans;  // the scene's and the text's
+  std::vector<uint32_t> mTargetPixels;
+  pixman_image_t* mTarget = nullptr;
+  std::vector<std::vector<uint32_t>> mTexturePixels;  // premultiplied
+  std::vector<pixman_image_t*> mTextures;
+  std::vector<uint32_t> mMaskAlphas;
+  std::vector<pixman_image_t*> mMasks;
+};
+
 template <typename Renderer>
 double TimeFrames(Renderer& renderer, int frames) {
   std::vector<double> samples;
@@ -430,8 +579,8 @@ double TimeIterations(benchmark::State& state, OurRenderer& renderer) {
   return MedianMs(samples);
 }
 
-// The frame with our SIMD shader, and in the same run SDL's; reports both
-// and the ratio.
+// The frame with our SIMD shader, and in the same run SDL's and pixman's;
+// reports all three and our time's ratio to each.
 void PlayScreenFrame(benchmark::State& state) {
   OurRenderer ours(false);
   if (!ours.Ready()) {
@@ -445,12 +594,20 @@ void PlayScreenFrame(benchmark::State& state) {
     return;
   }
   sdl.DrawFrame();
+  PixmanRenderer pixman(ours.TextSpans());
+  if (!pixman.Ready()) {
+    state.SkipWithError("a renderer could not be made");
+    return;
+  }
+  pixman.DrawFrame();
   const double ourMs = TimeIterations(state, ours);
   const double sdlMs = TimeFrames(sdl, 15);
-  const double ratio = ourMs / sdlMs;
+  const double pixmanMs = TimeFrames(pixman, 30);
   state.counters["frame_ms"] = ourMs;
   state.counters["sdl_ms"] = sdlMs;
-  state.counters["ratio"] = ratio;
+  state.counters["ratio"] = ourMs / sdlMs;
+  state.counters["pixman_ms"] = pixmanMs;
+  state.counters["pixman_ratio"] = ourMs / pixmanMs;
 }
 BENCHMARK(PlayScreenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 

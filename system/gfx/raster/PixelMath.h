@@ -75,6 +75,40 @@ inline uint32_t Combine(const TextureStage& stage, uint32_t texel, uint32_t diff
   return (alpha & 0xFF000000u) | (colour & 0x00FFFFFFu);
 }
 
+// With the diffuse colour constant, the stage is the texel times a
+// constant in the channels it reads the texel for, and a constant in the
+// others: (Modulate(texel, scale) & fromTexel) | fixed. A select of the
+// texel is a modulation by 255, which changes nothing.
+struct TexelPlan {
+  bool valid = false;
+  uint32_t scale = 0xFFFFFFFF;
+  uint32_t fromTexel = 0;
+  uint32_t fixed = 0;
+};
+
+inline TexelPlan PlanTexelStage(const TextureStage& stage, uint32_t diffuse, uint32_t factor) {
+  auto constant = [&](TextureArg arg) { return arg == TextureArg::Factor ? factor : diffuse; };
+  TexelPlan plan;
+  plan.valid = true;
+  auto group = [&](TextureOp op, TextureArg arg1, TextureArg arg2, uint32_t bits) {
+    const bool first = arg1 == TextureArg::Texture, second = arg2 == TextureArg::Texture;
+    const bool reads = op == TextureOp::Modulate ? first || second : op == TextureOp::SelectArg1 ? first : second;
+    if (op == TextureOp::Modulate && first && second) {
+      plan.valid = false;
+      return;
+    }
+    if (!reads) {
+      plan.fixed |= Operate(op, constant(arg1), constant(arg2)) & bits;
+      return;
+    }
+    plan.fromTexel |= bits;
+    if (op == TextureOp::Modulate) plan.scale = (plan.scale & ~bits) | (constant(first ? arg2 : arg1) & bits);
+  };
+  group(stage.colourOp, stage.colourArg1, stage.colourArg2, 0x00FFFFFF);
+  group(stage.alphaOp, stage.alphaArg1, stage.alphaArg2, 0xFF000000);
+  return plan;
+}
+
 inline uint32_t AddSpecular(uint32_t colour, uint32_t specular) {
   uint32_t out = colour & 0xFF000000u;
   for (int shift = 0; shift < 24; shift += 8) {

@@ -73,6 +73,7 @@ void ShadeFlatSpansWith(SpanShader shader, const DrawSetup& setup, const FlatSpa
   for (const FlatSpan& flat : std::span(spans, count)) {
     own.diffuse = flat.diffuse;
     own.specular = flat.specular;
+    own.fast = {};  // worked out from the colours
     Span span;
     span.x = flat.x;
     span.y = flat.y;

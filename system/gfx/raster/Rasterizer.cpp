@@ -108,6 +108,16 @@ struct Rasterizer::Planes {
   LevelChoice level;
 };
 
+void Rasterizer::SetPath(Path path) {
+  switch (path) {
+    case Path::Plain: mShader = ShadeSpanPlain; break;
+    case Path::Sse2: mShader = ShadeSpanSse2; break;
+    case Path::Avx2: mShader = ShadeSpanAvx2; break;
+    default: mShader = ShadeSpanSimd; break;
+  }
+  mFlatShader = path == Path::Plain ? ShadeFlatSpansPlain : ShadeFlatSpansSimd;
+}
+
 void Rasterizer::SetTarget(const ColourView& colour, const DepthView& depth) {
   mColour = colour;
   mDepth = depth;

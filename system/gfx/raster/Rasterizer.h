@@ -30,7 +30,9 @@ class ConvexOutline;
 // vertices share one 1/w. Flat shading takes the first vertex's colours.
 class Rasterizer {
  public:
-  enum class Path : uint8_t { Plain, Simd };
+  // Simd is the best the processor has; Sse2 and Avx2 choose its fast
+  // paths' width (Avx2 is Sse2 where the processor lacks AVX2).
+  enum class Path : uint8_t { Plain, Simd, Sse2, Avx2 };
 
   // The depth view may have no pixels; then nothing is depth tested.
   void SetTarget(const ColourView& colour, const DepthView& depth);
@@ -41,10 +43,7 @@ class Rasterizer {
   void SetTexture(const TextureView* texture) { mTexture = texture; }
   void SetStates(const RenderStates& states) { mStates = states; }
   const RenderStates& States() const { return mStates; }
-  void SetPath(Path path) {
-    mShader = path == Path::Plain ? ShadeSpanPlain : ShadeSpanSimd;
-    mFlatShader = path == Path::Plain ? ShadeFlatSpansPlain : ShadeFlatSpansSimd;
-  }
+  void SetPath(Path path);
 
   void DrawTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c);
   // A fan of two triangles, a b c and a c d, drawn as one shape when it is

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <span>
 
+#include "system/gfx/raster/FastSpanPaths.h"
 #include "system/gfx/raster/PixelMath.h"
+#include "system/gfx/raster/Sse2Lanes.h"
 
 namespace sys::gfx {
 namespace {
@@ -45,22 +47,8 @@ inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast
 inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 inline __m128i Splat(uint32_t v) { return _mm_set1_epi32(static_cast<int32_t>(v)); }
 
-// The first `count` (1 to 3) values at `at` in the low lanes, the others 0.
-inline __m128i LoadPart(const uint32_t* at, int32_t count) {
-  const __m128i first = count == 1 ? _mm_cvtsi32_si128(static_cast<int32_t>(at[0]))
-                                   : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-  return count == 3 ? _mm_unpacklo_epi64(first, _mm_cvtsi32_si128(static_cast<int32_t>(at[2]))) : first;
-}
-
-// The low `count` (1 to 3) lanes to `at`.
-inline void StorePart(uint32_t* at, __m128i v, int32_t count) {
-  if (count == 1) {
-    at[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
-    return;
-  }
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(at), v);
-  if (count == 3) at[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
-}
+using sse2::LoadPart;
+using sse2::StorePart;
 
 // Pixel indices of group g as floats, exactly as the plain shader makes them.
 inline __m128 Indices(int32_t first) {
@@ -376,41 +364,7 @@ inline __m128i Operate(TextureOp op, TextureArg arg1, TextureArg arg2, const Arg
   }
 }
 
-// With the diffuse colour constant, the stage is the texel times a
-// constant in the channels it reads the texel for, and a constant in the
-// others: (Modulate(texel, scale) & fromTexel) | fixed. A select of the
-// texel is a modulation by 255, which changes nothing.
-struct TexelPlan {
-  bool valid = false;
-  uint32_t scale = 0xFFFFFFFF;
-  uint32_t fromTexel = 0;
-  uint32_t fixed = 0;
-};
-
-TexelPlan PlanTexelStage(const TextureStage& stage, uint32_t diffuse, uint32_t factor) {
-  auto constant = [&](TextureArg arg) { return arg == TextureArg::Factor ? factor : diffuse; };
-  TexelPlan plan;
-  plan.valid = true;
-  auto group = [&](TextureOp op, TextureArg arg1, TextureArg arg2, uint32_t bits) {
-    const bool first = arg1 == TextureArg::Texture, second = arg2 == TextureArg::Texture;
-    const bool reads = op == TextureOp::Modulate ? first || second : op == TextureOp::SelectArg1 ? first : second;
-    if (op == TextureOp::Modulate && first && second) {
-      plan.valid = false;
-      return;
-    }
-    if (!reads) {
-      plan.fixed |= pixel::Operate(op, constant(arg1), constant(arg2)) & bits;
-      return;
-    }
-    plan.fromTexel |= bits;
-    if (op == TextureOp::Modulate) plan.scale = (plan.scale & ~bits) | (constant(first ? arg2 : arg1) & bits);
-  };
-  group(stage.colourOp, stage.colourArg1, stage.colourArg2, 0x00FFFFFF);
-  group(stage.alphaOp, stage.alphaArg1, stage.alphaArg2, 0xFF000000);
-  return plan;
-}
-
-inline __m128i ApplyPlan(const TexelPlan& plan, __m128i texel) {
+inline __m128i ApplyPlan(const pixel::TexelPlan& plan, __m128i texel) {
   const __m128i scaled = plan.scale == 0xFFFFFFFF ? texel : Modulate(texel, Splat(plan.scale));
   return _mm_or_si128(_mm_and_si128(scaled, Splat(plan.fromTexel)), Splat(plan.fixed));
 }
@@ -422,9 +376,9 @@ void Combine(Work& w) {
   const bool same = stage.colourOp == stage.alphaOp && stage.colourArg1 == stage.alphaArg1 &&
                     stage.colourArg2 == stage.alphaArg2;
   const __m128i alphaMask = Splat(0xFF000000u);
-  const TexelPlan plan = w.setup.textured && !w.setup.diffuseVaries
-                             ? PlanTexelStage(stage, w.setup.diffuse, w.setup.states->textureFactor)
-                             : TexelPlan{};
+  const pixel::TexelPlan plan = w.setup.textured && !w.setup.diffuseVaries
+                             ? pixel::PlanTexelStage(stage, w.setup.diffuse, w.setup.states->textureFactor)
+                             : pixel::TexelPlan{};
   for (int32_t k = 0; k < w.groups * 4; k += 4) {
     if (plan.valid) {
       Store(w.chunk.colour + k, ApplyPlan(plan, Load(w.chunk.texel + k)));
@@ -651,7 +605,7 @@ bool TexturedRun(const DrawSetup& setup, const Span& span) {
   if (column < 0 || column + span.count > level.width || row < 0 || row >= level.height) return false;
   const auto* texels = reinterpret_cast<const uint32_t*>(level.Row(static_cast<int32_t>(row))) +
                        static_cast<int32_t>(column);
-  const TexelPlan plan = PlanTexelStage(setup.states->stage, setup.diffuse, setup.states->textureFactor);
+  const pixel::TexelPlan plan = pixel::PlanTexelStage(setup.states->stage, setup.diffuse, setup.states->textureFactor);
   if (!plan.valid) return false;
   const WideWriter writer(setup);
   ForEachFour(TargetPixels(setup, span.x, span.y), span.count, texels, level.format == PixelLayout::X8R8G8B8,
@@ -790,7 +744,7 @@ bool TexelsInOnePass(Work& w) {
       BytesPerPixel(setup.target.format) != 4) {
     return false;
   }
-  const TexelPlan plan = PlanTexelStage(setup.states->stage, setup.diffuse, setup.states->textureFactor);
+  const pixel::TexelPlan plan = pixel::PlanTexelStage(setup.states->stage, setup.diffuse, setup.states->textureFactor);
   if (!plan.valid) return false;
   if (setup.perspective) ComputeQ(w);
   Texels(w);
@@ -822,18 +776,28 @@ void ShadeChunk(Work& w) {
   }
 }
 
-}  // namespace
-
-bool HasSimdShader() { return true; }
-
-void ShadeSpanSimd(const DrawSetup& setup, const Span& span) {
-  if (TexturedRun(setup, span) || FlatRun(setup, span)) return;
+// The fast paths first, then the general path.
+void ShadeSpanWith(bool (*fast)(const DrawSetup&, const Span&), const DrawSetup& setup, const Span& span) {
+  if (fast(setup, span) || TexturedRun(setup, span) || FlatRun(setup, span)) return;
   Chunk chunk;
   for (int32_t start = 0; start < span.count; start += kChunk) {
     const int32_t count = std::min(kChunk, span.count - start);
     Work work{setup, span, start, count, (count + 3) / 4, chunk};
     ShadeChunk(work);
   }
+}
+
+}  // namespace
+
+bool HasSimdShader() { return true; }
+
+void ShadeSpanSse2(const DrawSetup& setup, const Span& span) { ShadeSpanWith(DrawFastSpanSse2, setup, span); }
+
+void ShadeSpanAvx2(const DrawSetup& setup, const Span& span) { ShadeSpanWith(DrawFastSpanAvx2, setup, span); }
+
+void ShadeSpanSimd(const DrawSetup& setup, const Span& span) {
+  static const SpanShader best = HasAvx2Paths() ? ShadeSpanAvx2 : ShadeSpanSse2;
+  best(setup, span);
 }
 
 void ShadeFlatSpansSimd(const DrawSetup& setup, const FlatSpan* spans, int32_t count) {
@@ -856,6 +820,8 @@ namespace sys::gfx {
 bool HasSimdShader() { return false; }
 
 void ShadeSpanSimd(const DrawSetup& setup, const Span& span) { ShadeSpanPlain(setup, span); }
+void ShadeSpanSse2(const DrawSetup& setup, const Span& span) { ShadeSpanPlain(setup, span); }
+void ShadeSpanAvx2(const DrawSetup& setup, const Span& span) { ShadeSpanPlain(setup, span); }
 
 void ShadeFlatSpansSimd(const DrawSetup& setup, const FlatSpan* spans, int32_t count) {
   ShadeFlatSpansPlain(setup, spans, count);

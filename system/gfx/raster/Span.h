@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "system/gfx/raster/FastDraw.h"
 #include "system/gfx/raster/RasterViews.h"
 #include "system/gfx/raster/RenderStates.h"
 
@@ -29,6 +30,8 @@ struct DrawSetup {
   bool specularAdd = false;
   bool specularVaries = false;
   uint32_t specular = 0;
+  // Left for the SIMD shader to fill on the primitive's first span.
+  mutable FastDraw fast;
 };
 
 // A run of pixels on one row, left to right.
@@ -64,7 +67,12 @@ using SpanShader = void (*)(const DrawSetup& setup, const Span& span);
 using FlatSpanShader = void (*)(const DrawSetup& setup, const FlatSpan* spans, int32_t count);
 
 void ShadeSpanPlain(const DrawSetup& setup, const Span& span);
+// The SIMD shader with its fast paths at their best on this processor:
+// eight pixels at a time where it has AVX2, else four with SSE2.
 void ShadeSpanSimd(const DrawSetup& setup, const Span& span);
+void ShadeSpanSse2(const DrawSetup& setup, const Span& span);
+// The same as ShadeSpanSse2 where the processor lacks AVX2.
+void ShadeSpanAvx2(const DrawSetup& setup, const Span& span);
 void ShadeFlatSpansPlain(const DrawSetup& setup, const FlatSpan* spans, int32_t count);
 // Flat spans drawn one by one through `shader`.
 void ShadeFlatSpansWith(SpanShader shader, const DrawSetup& setup, const FlatSpan* spans, int32_t count);

@@ -1,6 +1,7 @@
-// The SIMD shader against the plain one: random scenes over every state,
-// format and filter, and the shapes its shortcuts are made for, must give
-// the same bytes in the target and in the depth buffer.
+// The SIMD shader against the plain one, four pixels at a time (SSE2) and,
+// where the processor has it, eight (AVX2): random scenes over every state,
+// format and filter, and the shapes its shortcuts and fast paths are made
+// for, must give the same bytes in the target and in the depth buffer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +10,22 @@
 #include <utility>
 #include <vector>
 
+#include "system/gfx/raster/FastSpanPaths.h"
 #include "tests/system/gfx3d/RasterKit.h"
 
 namespace {
 
 using namespace rasterkit;
 using sys::gfx::PixelLayout;
+
+using sys::gfx::Rasterizer;
+
+// The SIMD paths this processor can run.
+std::vector<Rasterizer::Path> SimdPaths() {
+  if (!sys::gfx::HasSimdShader()) return {};
+  if (!sys::gfx::HasAvx2Paths()) return {Rasterizer::Path::Sse2};
+  return {Rasterizer::Path::Sse2, Rasterizer::Path::Avx2};
+}
 
 constexpr PixelLayout kFormats[] = {PixelLayout::X8R8G8B8, PixelLayout::A8R8G8B8, PixelLayout::R5G6B5,
                                      PixelLayout::X1R5G5B5, PixelLayout::A1R5G5B5, PixelLayout::A4R4G4B4};
@@ -100,14 +111,15 @@ void ExpectSame(const Canvas& plain, const Canvas& simd) {
 
 TEST(RasterSimd, RandomScenesMatchThePlainShader) {
   if (!sys::gfx::HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  for (const auto path : SimdPaths())
   for (uint32_t seed = 1; seed <= 300; ++seed) {
-    SCOPED_TRACE(seed);
+    SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", seed " << seed);
     Scene scene(seed);
     const PixelLayout format = kFormats[scene.Below(6)];
     const uint32_t background = scene.Colour();
     Canvas plain(72, 56, format, background), simd(72, 56, format, background);
     auto plainRasterizer = RasterizerFor(plain, sys::gfx::Rasterizer::Path::Plain);
-    auto simdRasterizer = RasterizerFor(simd, sys::gfx::Rasterizer::Path::Simd);
+    auto simdRasterizer = RasterizerFor(simd, path);
     const Texture texture = scene.MakeTexture();
     const bool bound = scene.Below(5) != 0;
     for (int draw = 0; draw < 6; ++draw) {
@@ -137,14 +149,15 @@ TEST(RasterSimd, TextSpansMatchThePlainShader) {
   // Short runs of one colour along a row, a pixel or a few long, blended
   // over what lies there: the spans of text.
   if (!sys::gfx::HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  for (const auto path : SimdPaths())
   for (uint32_t seed = 1; seed <= 100; ++seed) {
-    SCOPED_TRACE(seed);
+    SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", seed " << seed);
     Scene scene(seed);
     const PixelLayout format = scene.Pick({PixelLayout::X8R8G8B8, PixelLayout::A8R8G8B8, PixelLayout::R5G6B5});
     const uint32_t background = scene.Colour();
     Canvas plain(40, 8, format, background), simd(40, 8, format, background);
     auto plainRasterizer = RasterizerFor(plain, sys::gfx::Rasterizer::Path::Plain);
-    auto simdRasterizer = RasterizerFor(simd, sys::gfx::Rasterizer::Path::Simd);
+    auto simdRasterizer = RasterizerFor(simd, path);
     auto states = States2d();
     states.alphaTestEnable = scene.Below(2);
     for (auto* r : {&plainRasterizer, &simdRasterizer}) r->SetStates(states);
@@ -217,7 +230,7 @@ TEST(RasterSimd, LineListsLightWhatTheirLinesLightOneByOne) {
     Canvas alone(48, 24, format, background);
     auto aloneRasterizer = prepared(alone, sys::gfx::Rasterizer::Path::Plain);
     for (size_t k = 0; k < list.size(); k += 2) aloneRasterizer.DrawLine(list[k], list[k + 1]);
-    for (const auto path : {sys::gfx::Rasterizer::Path::Plain, sys::gfx::Rasterizer::Path::Simd}) {
+    for (const auto path : {Rasterizer::Path::Plain, Rasterizer::Path::Sse2, Rasterizer::Path::Avx2}) {
       Canvas listed(48, 24, format, background);
       prepared(listed, path).DrawLineList(list.data(), static_cast<uint32_t>(list.size()));
       ExpectSame(alone, listed);
@@ -229,13 +242,14 @@ TEST(RasterSimd, TexelAlignedQuadsMatchThePlainShader) {
   // The shapes of 2D drawing: quads on whole or half pixels, 1:1 or scaled,
   // over textures of every format, point and linear.
   if (!sys::gfx::HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  for (const auto path : SimdPaths())
   for (uint32_t seed = 1; seed <= 200; ++seed) {
-    SCOPED_TRACE(seed);
+    SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", seed " << seed);
     Scene scene(seed);
     const PixelLayout format = kFormats[scene.Below(6)];
     Canvas plain(150, 40, format, 0xFF204080), simd(150, 40, format, 0xFF204080);
     auto plainRasterizer = RasterizerFor(plain, sys::gfx::Rasterizer::Path::Plain);
-    auto simdRasterizer = RasterizerFor(simd, sys::gfx::Rasterizer::Path::Simd);
+    auto simdRasterizer = RasterizerFor(simd, path);
     const int32_t width = scene.Pick({16, 100, 130}), height = scene.Pick({1, 16, 20});
     const Texture texture(width, height, [&](int32_t, int32_t) { return scene.Colour(); }, kFormats[scene.Below(6)]);
     auto states = States2d();
@@ -254,6 +268,158 @@ TEST(RasterSimd, TexelAlignedQuadsMatchThePlainShader) {
     }
     ExpectSame(plain, simd);
   }
+}
+
+// ---- the fast paths ----------------------------------------------------------
+
+// The quads the fast paths are made for, and their neighbours that must
+// fall back: upright at the texture's size (a texel a pixel), upright and
+// scaled (t the same along a row), turned (an affine walk), drawn one to one
+// from an opaque texture (a copy).
+enum class QuadShape { OneToOne, Scaled, Turned };
+
+struct FastPathCase {
+  sys::gfx::RenderStates states;
+  PixelLayout target;
+  PixelLayout textureFormat;
+  int32_t width, height;
+  uint32_t diffuse;
+  QuadShape shape;
+  float x, y, scale, angle;
+};
+
+FastPathCase MakeCase(Scene& scene) {
+  using namespace sys::gfx;
+  FastPathCase c;
+  c.states = States2d();
+  switch (scene.Below(6)) {
+    case 0: c.states.blendEnable = false; break;
+    case 1: c.states.destinationBlend = BlendFactor::One; break;
+    case 2: c.states.sourceBlend = c.states.destinationBlend = BlendFactor::One; break;
+    case 3: c.states.destinationBlend = BlendFactor::InverseSourceColour; break;  // the general path's
+    default: break;
+  }
+  c.states.alphaTestEnable = scene.Below(3) != 0;
+  c.states.alphaReference = static_cast<uint8_t>(scene.Pick({0, 1, 0x80, scene.Below(256)}));
+  c.states.stage.magFilter = c.states.stage.minFilter = scene.Below(4) ? TextureFilter::Linear : TextureFilter::Point;
+  const auto modes = {TextureAddress::Clamp, TextureAddress::Clamp, TextureAddress::Wrap, TextureAddress::Mirror};
+  c.states.stage.addressU = scene.Pick(modes);
+  c.states.stage.addressV = scene.Pick(modes);
+  c.target = scene.Pick({PixelLayout::X8R8G8B8, PixelLayout::A8R8G8B8, PixelLayout::X8R8G8B8, PixelLayout::R5G6B5});
+  c.textureFormat = scene.Pick({PixelLayout::A8R8G8B8, PixelLayout::X8R8G8B8, PixelLayout::A8R8G8B8,
+                                PixelLayout::A4R4G4B4});
+  c.width = scene.Pick({16, 32, 48, 37});
+  c.height = scene.Pick({16, 20, 32, 5});
+  c.diffuse = scene.Pick({0xFFFFFFFFu, 0xC0FFFFFFu, scene.Colour()});
+  c.shape = scene.Pick({QuadShape::OneToOne, QuadShape::Scaled, QuadShape::Turned});
+  c.x = static_cast<float>(scene.Below(60) - 10) + scene.Pick({-0.5f, -0.5f, 0.0f, 0.3f});
+  c.y = static_cast<float>(scene.Below(50) - 10) + scene.Pick({-0.5f, -0.5f, 0.25f});
+  c.scale = c.shape == QuadShape::OneToOne ? 1.0f : scene.Pick({1.67f, 2.0f, 0.75f, scene.Between(0.3f, 3)});
+  c.angle = c.shape == QuadShape::Turned ? scene.Between(0, 6.3f) : 0.0f;
+  return c;
+}
+
+// The quad as the 2D code draws it: a fan from the top-left corner, turned
+// about its middle.
+void DrawCase(Rasterizer& rasterizer, const FastPathCase& c) {
+  const float w = static_cast<float>(c.width) * c.scale, h = static_cast<float>(c.height) * c.scale;
+  const float cx = c.x + w / 2, cy = c.y + h / 2;
+  const float dx[4] = {-w / 2, w / 2, w / 2, -w / 2}, dy[4] = {-h / 2, -h / 2, h / 2, h / 2};
+  const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+  sys::gfx::TransformedVertex corners[4];
+  for (int k = 0; k < 4; ++k) {
+    const float x = c.angle == 0 ? c.x + (dx[k] + w / 2) : cx + std::cos(c.angle) * dx[k] - std::sin(c.angle) * dy[k];
+    const float y = c.angle == 0 ? c.y + (dy[k] + h / 2) : cy + std::sin(c.angle) * dx[k] + std::cos(c.angle) * dy[k];
+    corners[k] = Vertex(x, y, u[k], v[k], c.diffuse);
+  }
+  rasterizer.DrawQuad(corners[0], corners[1], corners[2], corners[3]);
+}
+
+TEST(RasterSimd, FastPathShapesMatchThePlainShaderInAnyBandOfRows) {
+  // Quads drawn over each other in one pass over the whole target by the
+  // plain shader, and band by band (each draw clipped to a range of rows, as
+  // the frame's bands draw it) by each SIMD path: the same bytes.
+  if (!sys::gfx::HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  constexpr int32_t kWidth = 96, kHeight = 72;
+  for (const auto path : SimdPaths()) {
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+      SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", seed " << seed);
+      Scene scene(seed);
+      std::vector<FastPathCase> cases;
+      for (int k = 0; k < 3; ++k) cases.push_back(MakeCase(scene));
+      const PixelLayout target = cases.front().target;
+      std::vector<Texture> textures;
+      for (const FastPathCase& c : cases) {
+        textures.emplace_back(c.width, c.height, [&](int32_t, int32_t) { return scene.Colour(); }, c.textureFormat);
+      }
+      std::vector<int32_t> cuts = {0, kHeight};
+      for (int k = scene.Below(4); k > 0; --k) cuts.push_back(scene.Below(kHeight));
+      std::sort(cuts.begin(), cuts.end());
+      Canvas plain(kWidth, kHeight, target, 0xFF305070), banded(kWidth, kHeight, target, 0xFF305070);
+      auto plainRasterizer = RasterizerFor(plain, Rasterizer::Path::Plain);
+      auto bandRasterizer = RasterizerFor(banded, path);
+      for (size_t n = 0; n < cases.size(); ++n) {
+        plainRasterizer.SetStates(cases[n].states);
+        plainRasterizer.SetTexture(&textures[n].view);
+        DrawCase(plainRasterizer, cases[n]);
+      }
+      for (size_t band = 0; band + 1 < cuts.size(); ++band) {
+        bandRasterizer.SetViewport({0, cuts[band], kWidth, cuts[band + 1]});
+        for (size_t n = 0; n < cases.size(); ++n) {
+          bandRasterizer.SetStates(cases[n].states);
+          bandRasterizer.SetTexture(&textures[n].view);
+          DrawCase(bandRasterizer, cases[n]);
+        }
+      }
+      ExpectSame(plain, banded);
+    }
+  }
+}
+
+TEST(RasterSimd, EachFastPathTakesTheSpansItIsMadeFor) {
+  // The shapes above reach the paths they are meant for; a blend no path
+  // knows, and 16-bit texels, go to the general path.
+  using namespace sys::gfx;
+  if (!HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  const Texture texture(32, 16, [](int32_t x, int32_t y) { return 0x80000000u | static_cast<uint32_t>(x * 8 + y); });
+  const Texture opaque(32, 16, [](int32_t x, int32_t) { return 0xFF000000u | static_cast<uint32_t>(x); },
+                       PixelLayout::X8R8G8B8);
+  const Texture narrow(32, 16, [](int32_t, int32_t) { return 0xFFFFFFFFu; }, PixelLayout::R5G6B5);
+  Canvas canvas(64, 32, PixelLayout::X8R8G8B8);
+  RenderStates over = States2d();
+  over.stage.magFilter = over.stage.minFilter = TextureFilter::Linear;
+  RenderStates other = over;
+  other.destinationBlend = BlendFactor::InverseSourceColour;
+  struct Chosen {
+    Sampling sampling;
+    Writing writing;
+    bool copies;
+  };
+  auto chosen = [&](const RenderStates& states, const Texture& t, float sBase, float sStep, float tStep) {
+    DrawSetup setup;
+    setup.states = &states;
+    setup.target = canvas.view;
+    setup.textured = true;
+    Span span;
+    span.x = 4, span.y = 3, span.count = 20;
+    span.s = {sBase, sStep};
+    span.t = {5.5f, tStep};
+    span.level = &t.view.levels[0];
+    span.filter = TextureFilter::Linear;
+    const FastSpan fast = FastSpanOf(setup, span);
+    return Chosen{fast.sampling, setup.fast.writing, fast.copies};
+  };
+  const Chosen oneToOne = chosen(over, texture, 2.5f, 1, 0);
+  EXPECT_EQ(oneToOne.sampling, Sampling::OneToOne);
+  EXPECT_EQ(oneToOne.writing, Writing::Over);
+  EXPECT_FALSE(oneToOne.copies);
+  const Chosen copy = chosen(over, opaque, 2.5f, 1, 0);
+  EXPECT_EQ(copy.sampling, Sampling::OneToOne);
+  EXPECT_TRUE(copy.copies);
+  EXPECT_EQ(chosen(over, texture, 2.5f, 0.6f, 0).sampling, Sampling::RowBilinear);
+  EXPECT_EQ(chosen(over, texture, 2.5f, 0.6f, 0.3f).sampling, Sampling::Bilinear);
+  EXPECT_EQ(chosen(other, texture, 2.5f, 1, 0).sampling, Sampling::None);
+  EXPECT_EQ(chosen(over, narrow, 2.5f, 1, 0).sampling, Sampling::None);
 }
 
 }  // namespace

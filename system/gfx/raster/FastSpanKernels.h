@@ -1,0 +1,311 @@
+#pragma once
+
+// The fast paths' kernels, written once over a vector of N pixels (the SSE2
+// and the AVX2 file each give their own vector type, V) and compiled into
+// each of the two files. Every operation is the plain shader's, in its order:
+// the texel coordinates in float as it steps them, the bilinear lerps, the
+// stage's rounding multiply, the blend's two rounded products added and
+// saturated. Everything here has internal linkage, so that nothing built for
+// AVX2 is shared with code that runs without it.
+#include <cstdint>
+
+#include "system/gfx/raster/FastSpanPaths.h"
+
+namespace sys::gfx {
+namespace {
+
+// Bilinear weights have 7 bits (as pixel::kWeightBits); coordinates are
+// limited as pixel::kCoordinateLimit.
+constexpr int kFastWeightBits = 7;
+constexpr float kFastWeightScale = 128.0f;
+constexpr float kFastCoordinateLimit = 4194304.0f;
+
+template <typename V>
+struct Kernels {
+  using I = typename V::I;
+  using F = typename V::F;
+  static constexpr int N = V::N;
+
+  // Round to nearest of a * b / 255 on 16-bit lanes holding 8-bit values:
+  // with t = a b + 128, (t + (t >> 8)) >> 8 is (257 t) >> 16 for every such
+  // t, one multiply's high half.
+  static I Mul255(I a, I b) {
+    return V::MulhiU16(V::Add16(V::Mullo16(a, b), V::Splat16(128)), V::Splat16(257));
+  }
+
+  static I Modulate(I a, I b) {
+    const I zero = V::Zero();
+    return V::PackUs16(Mul255(V::UnpackLo8(a, zero), V::UnpackLo8(b, zero)),
+                       Mul255(V::UnpackHi8(a, zero), V::UnpackHi8(b, zero)));
+  }
+
+  static I Stage(const FastSpan& span, I texel) {
+    const FastDraw& draw = *span.draw;
+    const I scaled = draw.scale == 0xFFFFFFFFu ? texel : Modulate(texel, V::Splat(draw.scale));
+    return V::Or(V::And(scaled, V::Splat(draw.fromTexel)), V::Splat(draw.fixed));
+  }
+
+  // a + ((b - a) * w >> 7) on 16-bit lanes.
+  static I Lerp(I a, I b, I w) {
+    return V::Add16(a, V::Srai16(V::Mullo16(V::Sub16(b, a), w), kFastWeightBits));
+  }
+
+  // Each pixel's weight in the four 16-bit lanes of its channels, for the
+  // pixels of the low and of the high half as the byte unpacks split them.
+  static void SpreadWeights(I weights, I& low, I& high) {
+    const I narrow = V::PackS32(weights, weights);
+    const I doubled = V::UnpackLo16(narrow, narrow);
+    low = V::UnpackLo32(doubled, doubled);
+    high = V::UnpackHi32(doubled, doubled);
+  }
+
+  // Bilinear with the weight between the rows 0: the top row's lerp.
+  static I Horizontal(I left, I right, I weightU) {
+    const I zero = V::Zero();
+    I uLow, uHigh;
+    SpreadWeights(weightU, uLow, uHigh);
+    return V::PackUs16(Lerp(V::UnpackLo8(left, zero), V::UnpackLo8(right, zero), uLow),
+                       Lerp(V::UnpackHi8(left, zero), V::UnpackHi8(right, zero), uHigh));
+  }
+
+  static I Bilinear(I topLeft, I topRight, I bottomLeft, I bottomRight, I weightU, I weightV) {
+    const I zero = V::Zero();
+    I uLow, uHigh, vLow, vHigh;
+    SpreadWeights(weightU, uLow, uHigh);
+    SpreadWeights(weightV, vLow, vHigh);
+    const I top = Lerp(V::UnpackLo8(topLeft, zero), V::UnpackLo8(topRight, zero), uLow);
+    const I bottom = Lerp(V::UnpackLo8(bottomLeft, zero), V::UnpackLo8(bottomRight, zero), uLow);
+    const I topHigh = Lerp(V::UnpackHi8(topLeft, zero), V::UnpackHi8(topRight, zero), uHigh);
+    const I bottomHigh = Lerp(V::UnpackHi8(bottomLeft, zero), V::UnpackHi8(bottomRight, zero), uHigh);
+    return V::PackUs16(Lerp(top, bottom, vLow), Lerp(topHigh, bottomHigh, vHigh));
+  }
+
+  // floor for |v| below 2^31, as float and as integer.
+  static I Floor(F v, F& asFloat) {
+    const I truncated = V::Cvtt(v);
+    const F back = V::CvtI(truncated);
+    const F above = V::CmpGtF(back, v);
+    asFloat = V::SubF(back, V::AndF(above, V::SplatF(1.0f)));
+    return V::Add32(truncated, V::CastFI(above));
+  }
+
+  static F Limited(F v) {
+    return V::MinF(V::MaxF(v, V::SplatF(-kFastCoordinateLimit)), V::SplatF(kFastCoordinateLimit));
+  }
+
+  // The coordinate of pixels [k, k + N) less half a texel, limited; its
+  // floor and its weight.
+  static I Coordinate(const Interpolant& value, int32_t k, I& weight) {
+    const F i = V::Indices(static_cast<float>(k));
+    const F at = Limited(V::SubF(V::AddF(V::SplatF(value.base), V::MulF(V::SplatF(value.step), i)), V::SplatF(0.5f)));
+    F whole;
+    const I floor = Floor(at, whole);
+    weight = V::Cvtt(V::MulF(V::SubF(at, whole), V::SplatF(kFastWeightScale)));
+    return floor;
+  }
+
+  // Clamp into [0, size - 1], or wrap by the mask.
+  static I Address(I i, int32_t size, int32_t wrapMask) {
+    if (wrapMask >= 0) return V::And(i, V::Splat(static_cast<uint32_t>(wrapMask)));
+    return V::Min32(V::Max32(i, V::Zero()), V::Splat(static_cast<uint32_t>(size - 1)));
+  }
+
+  // ---- texels ----------------------------------------------------------------
+
+  // The corners blended; `clear` (and no blending) where every corner has
+  // alpha 0 and the fast draw leaves the target as it is for that. With no
+  // weight on the second row, the first row's lerp.
+  static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow, bool& clear) {
+    const I any = V::Or(V::Or(corners[0], corners[1]), V::Or(corners[2], corners[3]));
+    clear = draw.clearLeaves && V::AllOnes(V::CmpEq32(V::Srli32(any, 24), V::Zero()));
+    if (clear) return V::Zero();
+    if (oneRow) return Horizontal(corners[0], corners[1], weightU);
+    return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
+  }
+
+  // Columns i0 and i1 of the row at offset `row` from `base`. Where every
+  // i1 is i0 + 1 the two texels are one load of eight bytes.
+  static void RowCorners(const uint32_t* base, I row, I i0, I i1, bool neighbours, I alphaOr, I& left, I& right) {
+    if (neighbours) {
+      V::GatherPairs(base, V::Add32(row, i0), left, right);
+    } else {
+      left = V::Gather(base, V::Add32(row, i0));
+      right = V::Gather(base, V::Add32(row, i1));
+    }
+    left = V::Or(left, alphaOr);
+    right = V::Or(right, alphaOr);
+  }
+
+  // The four corners of each pixel, from the rows at offsets `row0` and
+  // `row1`; only the first row's when the second one has no weight (its
+  // corners then stand for both).
+  static void Corners(const uint32_t* base, I row0, I row1, bool oneRow, I i0, I i1, I alphaOr, I (&corners)[4]) {
+    const bool neighbours = V::AllOnes(V::CmpEq32(i1, V::Add32(i0, V::Splat(1))));
+    RowCorners(base, row0, i0, i1, neighbours, alphaOr, corners[0], corners[1]);
+    if (oneRow) {
+      corners[2] = corners[0], corners[3] = corners[1];
+      return;
+    }
+    RowCorners(base, row1, i0, i1, neighbours, alphaOr, corners[2], corners[3]);
+  }
+
+  struct OneToOne {
+    explicit OneToOne(const FastSpan& span) : texels(span.run), alphaOr(V::Splat(span.draw->alphaOr)) {}
+    I At(int32_t k, int32_t inside, bool&) const {
+      return V::Or(inside == N ? V::Load(texels + k) : V::LoadPart(texels + k, inside), alphaOr);
+    }
+    const uint32_t* texels;
+    I alphaOr;
+  };
+
+  struct RowBilinear {
+    explicit RowBilinear(const FastSpan& span)
+        : span(span),
+          draw(*span.draw),
+          alphaOr(V::Splat(draw.alphaOr)),
+          weightV(V::Splat(static_cast<uint32_t>(span.weightV))),
+          rowOffset0(V::Splat(static_cast<uint32_t>(span.row0 - draw.texels))),
+          rowOffset1(V::Splat(static_cast<uint32_t>(span.row1 - draw.texels))) {}
+    I At(int32_t k, int32_t, bool& clear) const {
+      I weightU;
+      const I i = Coordinate(span.s, k, weightU);
+      const I i0 = Address(i, draw.width, draw.wrapMaskU);
+      const I i1 = Address(V::Add32(i, V::Splat(1)), draw.width, draw.wrapMaskU);
+      I corners[4];
+      // With no weight on the second row its texels change nothing: the
+      // first row's stand in for them.
+      const bool oneRow = span.weightV == 0;
+      int32_t first;
+      if (draw.wrapMaskU < 0 && V::Window(i0, i1, span.s.step >= 0, draw.width, first)) {
+        const I left = V::Sub32(i0, V::Splat(static_cast<uint32_t>(first)));
+        const I right = V::Sub32(i1, V::Splat(static_cast<uint32_t>(first)));
+        corners[0] = V::Or(V::FromWindow(span.row0 + first, left), alphaOr);
+        corners[1] = V::Or(V::FromWindow(span.row0 + first, right), alphaOr);
+        corners[2] = oneRow ? corners[0] : V::Or(V::FromWindow(span.row1 + first, left), alphaOr);
+        corners[3] = oneRow ? corners[1] : V::Or(V::FromWindow(span.row1 + first, right), alphaOr);
+      } else {
+        Corners(draw.texels, rowOffset0, rowOffset1, oneRow, i0, i1, alphaOr, corners);
+      }
+      return Blended(draw, corners, weightU, weightV, oneRow, clear);
+    }
+    const FastSpan& span;
+    const FastDraw& draw;
+    I alphaOr;
+    I weightV;
+    I rowOffset0;  // the rows' first texels from the level's
+    I rowOffset1;
+  };
+
+  struct AffineBilinear {
+    explicit AffineBilinear(const FastSpan& span)
+        : span(span),
+          draw(*span.draw),
+          alphaOr(V::Splat(draw.alphaOr)),
+          stride(V::Splat(static_cast<uint32_t>(draw.stride))) {}
+    I At(int32_t k, int32_t, bool& clear) const {
+      I weightU, weightV;
+      const I i = Coordinate(span.s, k, weightU);
+      const I j = Coordinate(span.t, k, weightV);
+      const I i0 = Address(i, draw.width, draw.wrapMaskU);
+      const I i1 = Address(V::Add32(i, V::Splat(1)), draw.width, draw.wrapMaskU);
+      const I row0 = V::Mullo32(Address(j, draw.height, draw.wrapMaskV), stride);
+      const I row1 = V::Mullo32(Address(V::Add32(j, V::Splat(1)), draw.height, draw.wrapMaskV), stride);
+      I corners[4];
+      Corners(draw.texels, row0, row1, false, i0, i1, alphaOr, corners);
+      return Blended(draw, corners, weightU, weightV, false, clear);
+    }
+    const FastSpan& span;
+    const FastDraw& draw;
+    I alphaOr;
+    I stride;
+  };
+
+  // ---- writing ---------------------------------------------------------------
+
+  // Each pixel's alpha in the four 16-bit lanes of its channels.
+  static I AlphaLanes(I lanes) { return V::ShuffleHi16(V::ShuffleLo16(lanes, 0xFF), 0xFF); }
+
+  struct Replace {
+    I operator()(I source, I) const { return source; }
+  };
+
+  struct Over {
+    I operator()(I source, I destination) const {
+      const I alpha = V::Srli32(source, 24);
+      if (V::AllOnes(V::CmpEq32(alpha, V::Splat(255)))) return source;
+      if (V::AllOnes(V::CmpEq32(alpha, V::Zero()))) return destination;
+      const I zero = V::Zero(), full = V::Splat16(255);
+      auto half = [&](I s, I d) {
+        const I a = AlphaLanes(s);
+        return V::Add16(Mul255(s, a), Mul255(d, V::Sub16(full, a)));
+      };
+      return V::PackUs16(half(V::UnpackLo8(source, zero), V::UnpackLo8(destination, zero)),
+                         half(V::UnpackHi8(source, zero), V::UnpackHi8(destination, zero)));
+    }
+  };
+
+  struct Add {
+    I operator()(I source, I destination) const {
+      const I zero = V::Zero();
+      auto half = [&](I s, I d) { return V::Add16(Mul255(s, AlphaLanes(s)), d); };
+      return V::PackUs16(half(V::UnpackLo8(source, zero), V::UnpackLo8(destination, zero)),
+                         half(V::UnpackHi8(source, zero), V::UnpackHi8(destination, zero)));
+    }
+  };
+
+  struct Sum {
+    I operator()(I source, I destination) const { return V::AddsU8(source, destination); }
+  };
+
+  // The stage, the alpha test and the blend over the span's pixels, N at a
+  // time; lanes past the span are neither read from the target nor written.
+  template <typename Texels, typename Blend>
+  static void Write(const FastSpan& span, const Texels& texels, Blend blend) {
+    const I written = V::Splat(span.draw->written);
+    const I alphaAbove = V::Splat(static_cast<uint32_t>(span.draw->alphaAbove));
+    for (int32_t k = 0; k < span.count; k += N) {
+      const int32_t inside = span.count - k < N ? span.count - k : N;
+      uint32_t* at = span.target + k;
+      bool clear = false;  // every texel of alpha 0, which leaves the target as it is
+      const I texel = texels.At(k, inside, clear);
+      if (clear) continue;
+      const I colour = Stage(span, texel);
+      I keep = V::CmpGt32(V::Srli32(colour, 24), alphaAbove);
+      if (inside < N) keep = V::And(keep, V::LanesBelow(inside));
+      if (V::AllZero(keep)) continue;
+      const I destination = inside == N ? V::Load(at) : V::LoadPart(at, inside);
+      const I value = V::And(blend(colour, destination), written);
+      const I result = V::AllOnes(keep) ? value : V::Select(keep, value, destination);
+      if (inside == N) {
+        V::Store(at, result);
+      } else {
+        V::StorePart(at, result, inside);
+      }
+    }
+  }
+
+  template <typename Texels>
+  static void Draw(const FastSpan& span) {
+    const Texels texels(span);
+    switch (span.draw->writing) {
+      case Writing::Over: Write(span, texels, Over{}); return;
+      case Writing::Add: Write(span, texels, Add{}); return;
+      case Writing::Sum: Write(span, texels, Sum{}); return;
+      default: Write(span, texels, Replace{}); return;
+    }
+  }
+
+  // The texels themselves, with the bits the target keeps.
+  static void CopyRun(const FastSpan& span) {
+    const I alphaOr = V::Splat(span.draw->alphaOr), written = V::Splat(span.draw->written);
+    int32_t k = 0;
+    for (; k + N <= span.count; k += N) V::Store(span.target + k, V::And(V::Or(V::Load(span.run + k), alphaOr), written));
+    if (k < span.count) {
+      const int32_t inside = span.count - k;
+      V::StorePart(span.target + k, V::And(V::Or(V::LoadPart(span.run + k, inside), alphaOr), written), inside);
+    }
+  }
+};
+
+}  // namespace
+}  // namespace sys::gfx

@@ -1,0 +1,125 @@
+// The fast paths eight pixels at a time. This file alone is compiled for
+// AVX2 (without FMA, so that every multiply and add rounds as the plain
+// shader's do); it is called only where the processor has AVX2.
+#include "system/gfx/raster/FastSpanPaths.h"
+
+#if defined(__AVX2__)
+
+#include <immintrin.h>
+
+#include "system/gfx/raster/FastSpanKernels.h"
+
+namespace sys::gfx {
+namespace {
+
+struct Avx2 {
+  using I = __m256i;
+  using F = __m256;
+  static constexpr int N = 8;
+
+  static I Zero() { return _mm256_setzero_si256(); }
+  static I Splat(uint32_t v) { return _mm256_set1_epi32(static_cast<int32_t>(v)); }
+  static I Splat16(uint16_t v) { return _mm256_set1_epi16(static_cast<int16_t>(v)); }
+  static I Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void Store(uint32_t* p, I v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static I LanesBelow(int32_t inside) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(inside), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  }
+  // The first `count` values at `at` in the low lanes, the others 0; the
+  // masked lanes are not read.
+  static I LoadPart(const uint32_t* at, int32_t count) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(at), LanesBelow(count));
+  }
+  static void StorePart(uint32_t* at, I v, int32_t count) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(at), LanesBelow(count), v);
+  }
+  static I And(I a, I b) { return _mm256_and_si256(a, b); }
+  static I Or(I a, I b) { return _mm256_or_si256(a, b); }
+  static I Select(I mask, I a, I b) { return _mm256_blendv_epi8(b, a, mask); }
+  static bool AllOnes(I mask) { return _mm256_movemask_epi8(mask) == -1; }
+  static bool AllZero(I mask) { return _mm256_movemask_epi8(mask) == 0; }
+  static I AddsU8(I a, I b) { return _mm256_adds_epu8(a, b); }
+  static I Add16(I a, I b) { return _mm256_add_epi16(a, b); }
+  static I Sub16(I a, I b) { return _mm256_sub_epi16(a, b); }
+  static I Mullo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
+  static I MulhiU16(I a, I b) { return _mm256_mulhi_epu16(a, b); }
+  static I Srai16(I a, int n) { return _mm256_srai_epi16(a, n); }
+  static I Add32(I a, I b) { return _mm256_add_epi32(a, b); }
+  static I Sub32(I a, I b) { return _mm256_sub_epi32(a, b); }
+  static I Srli32(I a, int n) { return _mm256_srli_epi32(a, n); }
+  static I CmpEq32(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
+  static I CmpGt32(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
+  static I Min32(I a, I b) { return _mm256_min_epi32(a, b); }
+  static I Max32(I a, I b) { return _mm256_max_epi32(a, b); }
+  static I Mullo32(I a, I b) { return _mm256_mullo_epi32(a, b); }
+  // Within each half of 128 bits, as the SSE2 unpacks and packs: a pack
+  // undoes an unpack, so pixels keep their places.
+  static I UnpackLo8(I a, I b) { return _mm256_unpacklo_epi8(a, b); }
+  static I UnpackHi8(I a, I b) { return _mm256_unpackhi_epi8(a, b); }
+  static I UnpackLo16(I a, I b) { return _mm256_unpacklo_epi16(a, b); }
+  static I UnpackLo32(I a, I b) { return _mm256_unpacklo_epi32(a, b); }
+  static I UnpackHi32(I a, I b) { return _mm256_unpackhi_epi32(a, b); }
+  static I PackUs16(I a, I b) { return _mm256_packus_epi16(a, b); }
+  static I PackS32(I a, I b) { return _mm256_packs_epi32(a, b); }
+  static I ShuffleLo16(I a, int) { return _mm256_shufflelo_epi16(a, 0xFF); }
+  static I ShuffleHi16(I a, int) { return _mm256_shufflehi_epi16(a, 0xFF); }
+  static I Gather(const uint32_t* base, I index) {
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
+  }
+
+  // The eight bytes at each index, split into their first and second texel.
+  static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
+    const auto* pairs = reinterpret_cast<const long long*>(base);
+    const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 4));
+    const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 4));
+    // Pixels 0, 1, 4, 5 in the low half and 2, 3, 6, 7 in the high one, put in order.
+    first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
+                                     _MM_SHUFFLE(3, 1, 2, 0));
+    second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))),
+                                      _MM_SHUFFLE(3, 1, 2, 0));
+  }
+
+  // Whether columns i0 and i1, in order across the lanes (clamped, never
+  // wrapped), lie within two vectors' width of texels from `first`, all
+  // inside the row.
+  static bool Window(I i0, I i1, bool rising, int32_t width, int32_t& first) {
+    first = rising ? _mm256_cvtsi256_si32(i0) : _mm256_extract_epi32(i0, 7);
+    const int32_t last = rising ? _mm256_extract_epi32(i1, 7) : _mm256_cvtsi256_si32(i1);
+    return last - first < 2 * N && first + 2 * N <= width;
+  }
+  // The texels at `offsets` (0 to 15) from `at`: two loads, no gather.
+  static I FromWindow(const uint32_t* at, I offsets) {
+    const I low = _mm256_permutevar8x32_epi32(Load(at), offsets);
+    const I high = _mm256_permutevar8x32_epi32(Load(at + N), offsets);
+    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(offsets, _mm256_set1_epi32(N - 1)));
+  }
+
+  static F SplatF(float v) { return _mm256_set1_ps(v); }
+  static F Indices(float first) { return _mm256_add_ps(_mm256_set1_ps(first), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7)); }
+  static F AddF(F a, F b) { return _mm256_add_ps(a, b); }
+  static F SubF(F a, F b) { return _mm256_sub_ps(a, b); }
+  static F MulF(F a, F b) { return _mm256_mul_ps(a, b); }
+  static F MinF(F a, F b) { return _mm256_min_ps(a, b); }
+  static F MaxF(F a, F b) { return _mm256_max_ps(a, b); }
+  static F AndF(F a, F b) { return _mm256_and_ps(a, b); }
+  static F CmpGtF(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+  static I Cvtt(F v) { return _mm256_cvttps_epi32(v); }
+  static F CvtI(I v) { return _mm256_cvtepi32_ps(v); }
+  static I CastFI(F v) { return _mm256_castps_si256(v); }
+};
+
+using Avx2Kernels = Kernels<Avx2>;
+
+}  // namespace
+
+namespace avx2 {
+
+void CopyRun(const FastSpan& span) { Avx2Kernels::CopyRun(span); }
+void DrawOneToOne(const FastSpan& span) { Avx2Kernels::Draw<Avx2Kernels::OneToOne>(span); }
+void DrawRowBilinear(const FastSpan& span) { Avx2Kernels::Draw<Avx2Kernels::RowBilinear>(span); }
+void DrawBilinear(const FastSpan& span) { Avx2Kernels::Draw<Avx2Kernels::AffineBilinear>(span); }
+
+}  // namespace avx2
+}  // namespace sys::gfx
+
+#endif
