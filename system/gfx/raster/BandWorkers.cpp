@@ -1,0 +1,112 @@
+#include "system/gfx/raster/BandWorkers.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+namespace sys::gfx {
+namespace {
+
+std::atomic<int> gSetCount{0};
+
+// The cores this process may run on, as taskset or a container leaves them.
+int UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof(cores), &cores) != 0) return 1;
+  return CPU_COUNT(&cores);
+}
+
+// The environment's count once read: a number from 1 up, else 0.
+int EnvironmentCount() {
+  static const int count = [] {
+    const char* value = std::getenv("QUORVANE_RASTER_BANDS");
+    return value ? std::max(0, std::atoi(value)) : 0;
+  }();
+  return count;
+}
+
+}  // namespace
+
+int BandCount() {
+  int count = gSetCount.load(std::memory_order_relaxed);
+  if (count == 0) count = EnvironmentCount();
+  if (count == 0) {
+    static const int cores = UsableCores();
+    count = cores;
+  }
+  return std::clamp(count, 1, BandWorkers::kMaxBands);
+}
+
+void SetBandCount(int count) { gSetCount.store(std::max(0, count), std::memory_order_relaxed); }
+
+Rect BandRows(int band, int count, int32_t width, int32_t height) {
+  auto edge = [&](int n) { return static_cast<int32_t>(int64_t{height} * n / count); };
+  return Rect{0, edge(band), width, edge(band + 1)};
+}
+
+BandWorkers& BandWorkers::Shared() {
+  // Never destroyed: parked workers are not joined at exit, and drawing
+  // from another static's destructor still finds them.
+  static BandWorkers* workers = new BandWorkers;
+  return *workers;
+}
+
+void BandWorkers::StartWorkers(int count) {
+  const int process = static_cast<int>(getpid());
+  if (mStartedIn != process) {
+    // Threads of the parent of a fork do not run here; their objects are
+    // kept, since dropping a thread that was never joined ends the program.
+    for (std::thread& thread : mThreads) mForsaken.push_back(std::move(thread));
+    mThreads.clear();
+    mStartedIn = process;
+  }
+  while (static_cast<int>(mThreads.size()) < count - 1) {
+    const int band = static_cast<int>(mThreads.size()) + 1;
+    mThreads.emplace_back([this, band, generation = mGeneration] { Serve(band, generation); });
+  }
+}
+
+void BandWorkers::Run(int count, Work work, void* context) {
+  count = std::clamp(count, 1, kMaxBands);
+  if (count == 1) {
+    work(context, 0);
+    return;
+  }
+  std::lock_guard running(mRunning);
+  {
+    std::lock_guard guard(mMutex);
+    StartWorkers(count);
+    mWork = work;
+    mContext = context;
+    mCount = count;
+    mUnfinished = count - 1;
+    ++mGeneration;
+  }
+  mWake.notify_all();
+  work(context, 0);
+  std::unique_lock guard(mMutex);
+  mDone.wait(guard, [this] { return mUnfinished == 0; });
+  mWork = nullptr;
+  mContext = nullptr;
+}
+
+void BandWorkers::Serve(int band, uint64_t seen) {
+  std::unique_lock guard(mMutex);
+  for (;;) {
+    mWake.wait(guard, [&] { return mGeneration != seen; });
+    seen = mGeneration;
+    if (band >= mCount) continue;
+    const Work work = mWork;
+    void* const context = mContext;
+    guard.unlock();
+    work(context, band);
+    guard.lock();
+    if (--mUnfinished == 0) mDone.notify_one();
+  }
+}
+
+}  // namespace sys::gfx
