@@ -38,14 +38,28 @@ int BandCount() {
     static const int cores = UsableCores();
     count = cores;
   }
-  return std::clamp(count, 1, BandWorkers::kMaxBands);
+  return std::clamp(count, 1, kMaxBands);
 }
 
 void SetBandCount(int count) { gSetCount.store(std::max(0, count), std::memory_order_relaxed); }
 
-Rect BandRows(int band, int count, int32_t width, int32_t height) {
-  auto edge = [&](int n) { return static_cast<int32_t>(int64_t{height} * n / count); };
-  return Rect{0, edge(band), width, edge(band + 1)};
+BandEdges SplitRows(const std::vector<uint64_t>& work, int count) {
+  count = std::clamp(count, 1, kMaxBands);
+  const auto rows = static_cast<int32_t>(work.size());
+  uint64_t total = 0;
+  for (const uint64_t row : work) total += row;
+  BandEdges edges{};
+  edges.fill(rows);
+  edges[0] = 0;
+  // The work done before row r, against each band's first share.
+  uint64_t done = 0;
+  int32_t row = 0;
+  for (int band = 1; band < count; ++band) {
+    const auto share = static_cast<uint64_t>((static_cast<unsigned __int128>(total) * band + count - 1) / count);
+    while (row < rows && done < share) done += work[static_cast<size_t>(row++)];
+    edges[band] = row;
+  }
+  return edges;
 }
 
 BandWorkers& BandWorkers::Shared() {

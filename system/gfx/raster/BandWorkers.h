@@ -1,12 +1,11 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "system/gfx/Rect.h"
 
 namespace sys::gfx {
 
@@ -17,18 +16,23 @@ int BandCount();
 // 0 goes back to the environment's or the machine's count.
 void SetBandCount(int count);
 
-// The rows of band `band` of `count` over a target `height` rows high: the
-// bands follow each other without a gap and differ in height by at most a
-// row.
-Rect BandRows(int band, int count, int32_t width, int32_t height);
+constexpr int kMaxBands = 8;
+
+// Band k of a split takes rows [edges[k], edges[k + 1]): the bands follow
+// each other from row 0 to the last without a gap.
+using BandEdges = std::array<int32_t, kMaxBands + 1>;
+
+// `count` bands over rows whose work is `work` (one entry a row), each band
+// taking about an equal share: the first row of band k is the first row by
+// which k / count of all the work is done. Rows of equal work give bands
+// that differ in height by at most a row.
+BandEdges SplitRows(const std::vector<uint64_t>& work, int count);
 
 // Threads that each draw one band of a frame. Started when first needed,
 // parked on a condition while there is nothing to draw, and kept for the
 // process's life.
 class BandWorkers {
  public:
-  static constexpr int kMaxBands = 8;
-
   // The process's workers.
   static BandWorkers& Shared();
 

@@ -1,10 +1,10 @@
 #include "system/gfx/raster/BandedRasterizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
-#include "system/gfx/raster/BandWorkers.h"
 
 namespace sys::gfx {
 namespace {
@@ -94,17 +94,41 @@ void BandedRasterizer::DrawLineList(const TransformedVertex* vertices, uint32_t 
     mRaster.DrawLineList(vertices, count);
     return;
   }
-  mCommands.back().count = count;
+  Command& command = mCommands.back();
+  command.count = count;
   mVertices.insert(mVertices.end(), vertices, vertices + count);
+  Bound(command);
 }
 
 bool BandedRasterizer::Record(Kind kind, const TransformedVertex* const* vertices, uint32_t count) {
   if (mCommands.empty() && BandCount() == 1) return false;
   if (mCurrentChanged && !RecordStates()) return false;
-  mCommands.push_back(
-      {kind, static_cast<uint32_t>(mBlocks.size() - 1), static_cast<uint32_t>(mVertices.size()), count});
+  Command& command = mCommands.emplace_back(
+      Command{kind, static_cast<uint32_t>(mBlocks.size() - 1), static_cast<uint32_t>(mVertices.size()), count, 0, 0, 0});
   for (uint32_t k = 0; k < count; ++k) mVertices.push_back(*vertices[k]);
+  if (count > 0) Bound(command);
   return true;
+}
+
+void BandedRasterizer::Bound(Command& command) const {
+  const ColourView& target = mBlocks[command.block].colour;
+  float top = std::numeric_limits<float>::infinity(), bottom = -top, left = top, right = -top;
+  for (uint32_t k = 0; k < command.count; ++k) {
+    const TransformedVertex& v = mVertices[command.first + k];
+    top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+    left = std::min(left, v.x), right = std::max(right, v.x);
+  }
+  // A line lights the row nearest to it, half a row beyond its ends; a
+  // shape lights no centre outside its corners. A bound that is not a
+  // number leaves the whole target to the rasterizer.
+  auto row = [&](float y, int32_t fallback) {
+    if (!(std::abs(y) < 1e7f)) return fallback;
+    return std::clamp(static_cast<int32_t>(std::floor(y)), -1, target.height + 1);
+  };
+  command.top = std::max(0, row(top, 0) - 1);
+  command.bottom = std::min(target.height, row(bottom, target.height) + 2);
+  const float columns = right - left + 1;
+  command.width = columns < static_cast<float>(target.width) ? static_cast<int32_t>(columns) : target.width;
 }
 
 bool BandedRasterizer::RecordStates() {
@@ -152,10 +176,38 @@ bool BandedRasterizer::RecordStates() {
   return true;
 }
 
+void BandedRasterizer::SplitTargets(int count) {
+  mTargetBands.clear();
+  mBlockBands.clear();
+  for (const StateBlock& block : mBlocks) {
+    auto found = std::find_if(mTargetBands.begin(), mTargetBands.end(),
+                              [&](const TargetBands& bands) { return bands.pixels == block.colour.pixels; });
+    mBlockBands.push_back(static_cast<uint32_t>(found - mTargetBands.begin()));
+    if (found != mTargetBands.end()) continue;
+    // Each row costs a little however empty, and each draw about its width
+    // on every row it spans.
+    const int32_t height = block.colour.height;
+    std::vector<int64_t> change(static_cast<size_t>(height) + 1, 0);
+    for (const Command& command : mCommands) {
+      if (mBlocks[command.block].colour.pixels != block.colour.pixels || command.top >= command.bottom) continue;
+      change[static_cast<size_t>(command.top)] += command.width;
+      change[static_cast<size_t>(command.bottom)] -= command.width;
+    }
+    mRowWork.assign(static_cast<size_t>(height), 0);
+    int64_t width = 0;
+    for (int32_t row = 0; row < height; ++row) {
+      width += change[static_cast<size_t>(row)];
+      mRowWork[static_cast<size_t>(row)] = 1 + static_cast<uint64_t>(std::max<int64_t>(0, width));
+    }
+    mTargetBands.push_back({block.colour.pixels, SplitRows(mRowWork, count)});
+  }
+}
+
 void BandedRasterizer::Finish() {
   if (mCommands.empty()) return;
-  mPlayCount = BandCount();
-  BandWorkers::Shared().Run(mPlayCount, PlayBand, this);
+  const int count = BandCount();
+  SplitTargets(count);
+  BandWorkers::Shared().Run(count, PlayBand, this);
   mBlocks.clear();
   mCommands.clear();
   mVertices.clear();
@@ -164,24 +216,26 @@ void BandedRasterizer::Finish() {
   mCurrentChanged = true;
 }
 
-void BandedRasterizer::PlayBand(void* self, int band) {
-  const auto* rasterizer = static_cast<const BandedRasterizer*>(self);
-  rasterizer->Play(band, rasterizer->mPlayCount);
-}
+void BandedRasterizer::PlayBand(void* self, int band) { static_cast<const BandedRasterizer*>(self)->Play(band); }
 
-void BandedRasterizer::Play(int band, int count) const {
+void BandedRasterizer::Play(int band) const {
   Rasterizer raster;
   uint32_t applied = std::numeric_limits<uint32_t>::max();
+  int32_t top = 0, bottom = 0;
   for (const Command& command : mCommands) {
     if (command.block != applied) {
       applied = command.block;
       const StateBlock& block = mBlocks[applied];
+      const BandEdges& edges = mTargetBands[mBlockBands[applied]].edges;
+      top = edges[static_cast<size_t>(band)];
+      bottom = edges[static_cast<size_t>(band) + 1];
       raster.SetTarget(block.colour, block.depth);
-      raster.SetViewport(Intersect(block.viewport, BandRows(band, count, block.colour.width, block.colour.height)));
+      raster.SetViewport(Intersect(block.viewport, Rect{0, top, block.colour.width, bottom}));
       raster.SetTexture(block.textured ? &block.texture : nullptr);
       raster.SetStates(block.states);
       raster.SetPath(block.path);
     }
+    if (command.bottom <= top || command.top >= bottom) continue;
     const TransformedVertex* v = &mVertices[command.first];
     switch (command.kind) {
       case Kind::Triangle: raster.DrawTriangle(v[0], v[1], v[2]); break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "system/gfx/Rect.h"
+#include "system/gfx/raster/BandWorkers.h"
 #include "system/gfx/raster/Rasterizer.h"
 
 namespace sys::gfx {
@@ -63,6 +64,9 @@ class BandedRasterizer {
     uint32_t block;
     uint32_t first;  // in mVertices
     uint32_t count;
+    // Rows [top, bottom) hold every pixel the draw may light, about
+    // `width` pixels on each.
+    int32_t top, bottom, width;
   };
   // Bytes from `begin` up to `end`.
   struct ByteRange {
@@ -76,18 +80,29 @@ class BandedRasterizer {
   // Starts a block of the current states, finishing what it must wait
   // for; false when the next draw must be drawn at once.
   bool RecordStates();
+  // Notes where the last command's vertices lie.
+  void Bound(Command& command) const;
+  // Splits each target's rows so that its bands take even shares of work.
+  void SplitTargets(int count);
   static void PlayBand(void* self, int band);
-  void Play(int band, int count) const;
+  void Play(int band) const;
 
   Rasterizer mRaster;  // draws at once, and keeps the states
   StateBlock mCurrent;
   bool mCurrentChanged = true;
-  int mPlayCount = 1;  // the bands of the playback under way
   std::vector<StateBlock> mBlocks;
   std::vector<Command> mCommands;
   std::vector<TransformedVertex> mVertices;
   std::vector<ByteRange> mWritten;  // by pending draws
   std::vector<ByteRange> mSampled;
+  // The bands of each target drawn into, and of each block its target's.
+  struct TargetBands {
+    const uint8_t* pixels;
+    BandEdges edges;
+  };
+  std::vector<TargetBands> mTargetBands;
+  std::vector<uint32_t> mBlockBands;
+  std::vector<uint64_t> mRowWork;
 };
 
 }  // namespace sys::gfx

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -11,23 +13,49 @@ namespace {
 
 using namespace sys::gfx;
 
-TEST(BandRowsTest, BandsFollowEachOtherAndDifferByAtMostARow) {
+// The work of each band of a split, and its height.
+struct Shares {
+  uint64_t least = UINT64_MAX, most = 0;
+  int32_t lowest = INT32_MAX, highest = 0;
+};
+
+Shares SharesOf(const std::vector<uint64_t>& work, int count) {
+  const BandEdges edges = SplitRows(work, count);
+  EXPECT_EQ(edges[0], 0);
+  EXPECT_EQ(edges[static_cast<size_t>(count)], static_cast<int32_t>(work.size()));
+  Shares shares;
+  for (int band = 0; band < count; ++band) {
+    const int32_t top = edges[static_cast<size_t>(band)], bottom = edges[static_cast<size_t>(band) + 1];
+    EXPECT_LE(top, bottom) << "band " << band;
+    uint64_t done = 0;
+    for (int32_t row = top; row < bottom; ++row) done += work[static_cast<size_t>(row)];
+    shares.least = std::min(shares.least, done);
+    shares.most = std::max(shares.most, done);
+    shares.lowest = std::min(shares.lowest, bottom - top);
+    shares.highest = std::max(shares.highest, bottom - top);
+  }
+  return shares;
+}
+
+TEST(SplitRowsTest, RowsOfEqualWorkGiveBandsThatDifferByAtMostARow) {
   for (const int32_t height : {0, 1, 2, 7, 13, 61, 600, 601}) {
-    for (int count = 1; count <= BandWorkers::kMaxBands; ++count) {
+    for (int count = 1; count <= kMaxBands; ++count) {
       SCOPED_TRACE(testing::Message() << count << " bands over " << height << " rows");
-      int32_t next = 0, least = height, most = 0;
-      for (int band = 0; band < count; ++band) {
-        const Rect rows = BandRows(band, count, 97, height);
-        EXPECT_EQ(rows.left, 0);
-        EXPECT_EQ(rows.right, 97);
-        EXPECT_EQ(rows.top, next);
-        EXPECT_GE(rows.bottom, rows.top);
-        least = std::min(least, rows.Height());
-        most = std::max(most, rows.Height());
-        next = rows.bottom;
-      }
-      EXPECT_EQ(next, height);
-      EXPECT_LE(most - least, 1);
+      const Shares shares = SharesOf(std::vector<uint64_t>(static_cast<size_t>(height), 3), count);
+      if (height >= count) EXPECT_LE(shares.highest - shares.lowest, 1);
+    }
+  }
+}
+
+TEST(SplitRowsTest, BandsTakeEvenSharesOfWorkGatheredInAFewRows) {
+  for (const int32_t height : {61, 600, 601}) {
+    std::vector<uint64_t> work(static_cast<size_t>(height), 1);
+    for (int32_t row = height / 3; row < height / 3 + 40; ++row) work[static_cast<size_t>(row)] = 800 + row % 7;
+    const uint64_t total = std::accumulate(work.begin(), work.end(), uint64_t{0});
+    for (int count = 1; count <= kMaxBands; ++count) {
+      SCOPED_TRACE(testing::Message() << count << " bands over " << height << " rows");
+      const Shares shares = SharesOf(work, count);
+      EXPECT_LE(shares.most, total / static_cast<uint64_t>(count) + 806) << "no more than a row over its share";
     }
   }
 }
@@ -35,7 +63,7 @@ TEST(BandRowsTest, BandsFollowEachOtherAndDifferByAtMostARow) {
 TEST(BandCountTest, IsSetWithinOneToEightAndGoesBackToTheMachinesCount) {
   const int machine = BandCount();
   EXPECT_GE(machine, 1);
-  EXPECT_LE(machine, BandWorkers::kMaxBands);
+  EXPECT_LE(machine, kMaxBands);
   for (const auto& [set, expected] : {std::pair{1, 1}, {3, 3}, {8, 8}, {64, 8}}) {
     SetBandCount(set);
     EXPECT_EQ(BandCount(), expected) << set;
@@ -46,8 +74,8 @@ TEST(BandCountTest, IsSetWithinOneToEightAndGoesBackToTheMachinesCount) {
 
 // What one run saw: the bands called and the threads they ran on.
 struct Calls {
-  std::atomic<int> perBand[BandWorkers::kMaxBands] = {};
-  std::thread::id threads[BandWorkers::kMaxBands];
+  std::atomic<int> perBand[kMaxBands] = {};
+  std::thread::id threads[kMaxBands];
 
   static void Note(void* context, int band) {
     auto* calls = static_cast<Calls*>(context);
@@ -62,7 +90,7 @@ TEST(BandWorkersTest, RunsEveryBandOnceBandZeroOnTheCallerTheOthersOnThreadsOfTh
       Calls calls;
       BandWorkers::Shared().Run(count, Calls::Note, &calls);
       std::set<std::thread::id> threads;
-      for (int band = 0; band < BandWorkers::kMaxBands; ++band) {
+      for (int band = 0; band < kMaxBands; ++band) {
         ASSERT_EQ(calls.perBand[band].load(), band < count ? 1 : 0) << count << " bands, band " << band;
         if (band < count) threads.insert(calls.threads[band]);
       }

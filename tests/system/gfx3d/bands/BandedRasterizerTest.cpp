@@ -153,7 +153,7 @@ TEST_F(BandedRasterizerTest, GivesTheBytesOfOneThreadForEveryBandCountAndHeight)
     Frame alone(width, height);
     Rasterizer one;
     DrawScene(one, alone.canvas, alone.offscreen, checker, mipmapped);
-    for (int count = 1; count <= BandWorkers::kMaxBands; ++count) {
+    for (int count = 1; count <= kMaxBands; ++count) {
       SCOPED_TRACE(testing::Message() << count << " bands, " << width << " x " << height);
       SetBandCount(count);
       Frame banded(width, height);
