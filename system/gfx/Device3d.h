@@ -27,8 +27,8 @@ enum ClearFlags : uint32_t {
 // attached to it, through the rasterizer. Main thread only; the surfaces it
 // draws into and samples are locked for the length of each call.
 //
-// With more than one band (BandCount) the draws of a scene are recorded and
-// drawn on the band workers when the scene ends, or sooner when anything
+// With more than one worker (WorkerCount) the draws of a scene are recorded
+// and drawn in bands on the workers when the scene ends, or sooner when anything
 // else touches a surface they draw into or sample: until then those
 // surfaces are marked with the device's pending drawing and kept alive.
 class Device3d final : private PendingDrawing {

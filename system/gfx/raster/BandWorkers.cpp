@@ -23,7 +23,7 @@ int UsableCores() {
 // The environment's count once read: a number from 1 up, else 0.
 int EnvironmentCount() {
   static const int count = [] {
-    const char* value = std::getenv("QUORVANE_RASTER_BANDS");
+    const char* value = std::getenv("QUORVANE_RASTER_WORKERS");
     return value ? std::max(0, std::atoi(value)) : 0;
   }();
   return count;
@@ -31,17 +31,17 @@ int EnvironmentCount() {
 
 }  // namespace
 
-int BandCount() {
+int WorkerCount() {
   int count = gSetCount.load(std::memory_order_relaxed);
   if (count == 0) count = EnvironmentCount();
   if (count == 0) {
     static const int cores = UsableCores();
     count = cores;
   }
-  return std::clamp(count, 1, kMaxBands);
+  return std::clamp(count, 1, kMaxWorkers);
 }
 
-void SetBandCount(int count) { gSetCount.store(std::max(0, count), std::memory_order_relaxed); }
+void SetWorkerCount(int count) { gSetCount.store(std::max(0, count), std::memory_order_relaxed); }
 
 BandEdges SplitRows(const std::vector<uint64_t>& work, int count) {
   count = std::clamp(count, 1, kMaxBands);
@@ -79,45 +79,49 @@ void BandWorkers::StartWorkers(int count) {
     mStartedIn = process;
   }
   while (static_cast<int>(mThreads.size()) < count - 1) {
-    const int band = static_cast<int>(mThreads.size()) + 1;
-    mThreads.emplace_back([this, band, generation = mGeneration] { Serve(band, generation); });
+    const int worker = static_cast<int>(mThreads.size()) + 1;
+    mThreads.emplace_back([this, worker, generation = mGeneration] { Serve(worker, generation); });
   }
 }
 
-void BandWorkers::Run(int count, Work work, void* context) {
-  count = std::clamp(count, 1, kMaxBands);
-  if (count == 1) {
-    work(context, 0);
+void BandWorkers::TakeBands() {
+  for (int band = mNextBand.fetch_add(1); band < mBands; band = mNextBand.fetch_add(1)) mWork(mContext, band);
+}
+
+void BandWorkers::Run(int workers, int bands, Work work, void* context) {
+  workers = std::clamp(workers, 1, kMaxWorkers);
+  if (workers == 1) {
+    for (int band = 0; band < bands; ++band) work(context, band);
     return;
   }
   std::lock_guard running(mRunning);
   {
     std::lock_guard guard(mMutex);
-    StartWorkers(count);
+    StartWorkers(workers);
     mWork = work;
     mContext = context;
-    mCount = count;
-    mUnfinished = count - 1;
+    mBands = bands;
+    mNextBand.store(0);
+    mWorkers = workers;
+    mUnfinished = workers - 1;
     ++mGeneration;
   }
   mWake.notify_all();
-  work(context, 0);
+  TakeBands();
   std::unique_lock guard(mMutex);
   mDone.wait(guard, [this] { return mUnfinished == 0; });
   mWork = nullptr;
   mContext = nullptr;
 }
 
-void BandWorkers::Serve(int band, uint64_t seen) {
+void BandWorkers::Serve(int worker, uint64_t seen) {
   std::unique_lock guard(mMutex);
   for (;;) {
     mWake.wait(guard, [&] { return mGeneration != seen; });
     seen = mGeneration;
-    if (band >= mCount) continue;
-    const Work work = mWork;
-    void* const context = mContext;
+    if (worker >= mWorkers) continue;
     guard.unlock();
-    work(context, band);
+    TakeBands();
     guard.lock();
     if (--mUnfinished == 0) mDone.notify_one();
   }

@@ -101,7 +101,7 @@ void BandedRasterizer::DrawLineList(const TransformedVertex* vertices, uint32_t 
 }
 
 bool BandedRasterizer::Record(Kind kind, const TransformedVertex* const* vertices, uint32_t count) {
-  if (mCommands.empty() && BandCount() == 1) return false;
+  if (mCommands.empty() && WorkerCount() == 1) return false;
   if (mCurrentChanged && !RecordStates()) return false;
   Command& command = mCommands.emplace_back(
       Command{kind, static_cast<uint32_t>(mBlocks.size() - 1), static_cast<uint32_t>(mVertices.size()), count, 0, 0, 0});
@@ -205,9 +205,10 @@ void BandedRasterizer::SplitTargets(int count) {
 
 void BandedRasterizer::Finish() {
   if (mCommands.empty()) return;
-  const int count = BandCount();
-  SplitTargets(count);
-  BandWorkers::Shared().Run(count, PlayBand, this);
+  const int workers = WorkerCount();
+  const int bands = BandsFor(workers);
+  SplitTargets(bands);
+  BandWorkers::Shared().Run(workers, bands, PlayBand, this);
   mBlocks.clear();
   mCommands.clear();
   mVertices.clear();

@@ -9,13 +9,14 @@
 
 namespace sys::gfx {
 
-// The rasterizer's face for a frame drawn on several cores. With one band
-// (BandCount) every draw goes straight to the rasterizer. With more, draws
-// are recorded with the states, target and texture they were given, and
-// Finish plays them back in horizontal bands, one per worker, each band
-// drawing every call in order within its own rows. The rasterizer decides
-// every pixel from its row and column alone, never from where the clip
-// starts, so the bands give the bytes one thread would.
+// The rasterizer's face for a frame drawn on several cores. With one
+// worker (WorkerCount) every draw goes straight to the rasterizer. With
+// more, draws are recorded with the states, target and texture they were
+// given, and Finish plays them back in horizontal bands that the workers
+// take in turn, each band drawing every call that reaches its rows, in
+// order, within those rows. The rasterizer decides every pixel from its row
+// and column alone, never from where the clip starts, so the bands give the
+// bytes one thread would.
 //
 // The pixels the views point at must stay as they are, and alive, until
 // Finish: whoever owns them finishes first before writing or freeing them.

@@ -19,12 +19,12 @@ constexpr int kFrames = 4;
 
 class BandedFramesScenario : public testing::Test {
  protected:
-  // The frames the game shows drawn in `bands` bands, one after the other.
-  std::string FramesIn(int bands) {
+  // The frames the game shows drawn by `workers` workers, one after the other.
+  std::string FramesIn(int workers) {
     const std::string framesFile = game.home.File("frames.bin");
     std::remove(framesFile.c_str());
     GameRun run = PlayGame(game.start, [&](GameDriver& driver) {
-      sys::gfx::SetBandCount(bands);
+      sys::gfx::SetWorkerCount(workers);
       std::string frames;
       auto take = [&] {
         const sys::Picture picture = driver.ShownPicture();
@@ -44,7 +44,7 @@ class BandedFramesScenario : public testing::Test {
       take();
       WriteWholeFile(framesFile, frames);
     });
-    EXPECT_EQ(run.failures, "") << bands << " bands";
+    EXPECT_EQ(run.failures, "") << workers << " workers";
     return ReadWholeFile(framesFile);
   }
 

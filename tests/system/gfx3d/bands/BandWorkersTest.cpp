@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <numeric>
 #include <set>
@@ -60,42 +61,43 @@ TEST(SplitRowsTest, BandsTakeEvenSharesOfWorkGatheredInAFewRows) {
   }
 }
 
-TEST(BandCountTest, IsSetWithinOneToEightAndGoesBackToTheMachinesCount) {
-  const int machine = BandCount();
+TEST(WorkerCountTest, IsSetWithinOneToEightAndGoesBackToTheMachinesCount) {
+  const int machine = WorkerCount();
   EXPECT_GE(machine, 1);
-  EXPECT_LE(machine, kMaxBands);
+  EXPECT_LE(machine, kMaxWorkers);
   for (const auto& [set, expected] : {std::pair{1, 1}, {3, 3}, {8, 8}, {64, 8}}) {
-    SetBandCount(set);
-    EXPECT_EQ(BandCount(), expected) << set;
+    SetWorkerCount(set);
+    EXPECT_EQ(WorkerCount(), expected) << set;
   }
-  SetBandCount(0);
-  EXPECT_EQ(BandCount(), machine);
+  SetWorkerCount(0);
+  EXPECT_EQ(WorkerCount(), machine);
 }
 
-// What one run saw: the bands called and the threads they ran on.
+// What one run saw: how often each band was drawn, and on which threads.
 struct Calls {
   std::atomic<int> perBand[kMaxBands] = {};
-  std::thread::id threads[kMaxBands];
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
 
   static void Note(void* context, int band) {
     auto* calls = static_cast<Calls*>(context);
-    calls->threads[band] = std::this_thread::get_id();
     calls->perBand[band].fetch_add(1);
+    std::lock_guard guard(calls->mutex);
+    calls->threads.insert(std::this_thread::get_id());
   }
 };
 
-TEST(BandWorkersTest, RunsEveryBandOnceBandZeroOnTheCallerTheOthersOnThreadsOfTheirOwn) {
-  for (const int count : {1, 2, 5, 8, 3, 8, 1, 4}) {
+TEST(BandWorkersTest, DrawsEveryBandOnceOnTheCallerAndAtMostTheWorkersAsked) {
+  for (const int workers : {1, 2, 5, 8, 3, 8, 1, 4}) {
+    const int bands = BandsFor(workers);
     for (int run = 0; run < 50; ++run) {
       Calls calls;
-      BandWorkers::Shared().Run(count, Calls::Note, &calls);
-      std::set<std::thread::id> threads;
+      BandWorkers::Shared().Run(workers, bands, Calls::Note, &calls);
       for (int band = 0; band < kMaxBands; ++band) {
-        ASSERT_EQ(calls.perBand[band].load(), band < count ? 1 : 0) << count << " bands, band " << band;
-        if (band < count) threads.insert(calls.threads[band]);
+        ASSERT_EQ(calls.perBand[band].load(), band < bands ? 1 : 0) << workers << " workers, band " << band;
       }
-      EXPECT_EQ(calls.threads[0], std::this_thread::get_id());
-      EXPECT_EQ(static_cast<int>(threads.size()), count);
+      EXPECT_LE(static_cast<int>(calls.threads.size()), workers);
+      if (workers == 1) EXPECT_EQ(calls.threads, std::set{std::this_thread::get_id()});
     }
   }
 }
@@ -106,11 +108,11 @@ TEST(BandWorkersTest, ServesCallersOnSeveralThreadsOneAtATime) {
   std::vector<std::thread> callers;
   for (int caller = 0; caller < 3; ++caller) {
     callers.emplace_back([&] {
-      for (int run = 0; run < 100; ++run) BandWorkers::Shared().Run(4, count, &total);
+      for (int run = 0; run < 100; ++run) BandWorkers::Shared().Run(4, BandsFor(4), count, &total);
     });
   }
   for (std::thread& caller : callers) caller.join();
-  EXPECT_EQ(total.load(), 3 * 100 * 4);
+  EXPECT_EQ(total.load(), 3 * 100 * BandsFor(4));
 }
 
 }  // namespace

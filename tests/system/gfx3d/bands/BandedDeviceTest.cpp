@@ -18,13 +18,13 @@ constexpr uint32_t kBlue = 0xFF0000FF;
 class BandedDeviceTest : public Device3dRig {
  protected:
   void SetUp() override {
-    SetBandCount(4);
+    SetWorkerCount(4);
     Device3dRig::SetUp();
     device3d->States().depthEnable = false;
     device3d->States().cullMode = CullMode::None;
     ASSERT_EQ(device3d->BeginScene(), Result::Ok);
   }
-  void TearDown() override { SetBandCount(0); }
+  void TearDown() override { SetWorkerCount(0); }
 
   std::shared_ptr<Surface> SolidTexture(uint32_t argb, uint32_t extraCaps = 0) {
     auto texture = MakeTarget(8, 8, PixelLayout::A8R8G8B8, false, kCapsTexture | extraCaps);

@@ -1,5 +1,5 @@
-// Draws played back in bands give the bytes of one thread, for every band
-// count and target height, also where one draw samples what another writes.
+// Draws played back in bands give the bytes of one thread, for every count
+// of workers and target height, also where one draw samples what another writes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,10 +16,10 @@ using rasterkit::Canvas;
 using rasterkit::Texture;
 using rasterkit::Vertex;
 
-// Sets the band count for a test and puts the machine's back after it.
-class BandCountRig : public testing::Test {
+// Sets the worker count for a test and puts the machine's back after it.
+class WorkerCountRig : public testing::Test {
  protected:
-  void TearDown() override { SetBandCount(0); }
+  void TearDown() override { SetWorkerCount(0); }
 };
 
 uint32_t Checker(int32_t x, int32_t y) {
@@ -144,18 +144,18 @@ struct Frame {
   Canvas offscreen;
 };
 
-using BandedRasterizerTest = BandCountRig;
+using BandedRasterizerTest = WorkerCountRig;
 
-TEST_F(BandedRasterizerTest, GivesTheBytesOfOneThreadForEveryBandCountAndHeight) {
+TEST_F(BandedRasterizerTest, GivesTheBytesOfOneThreadForEveryWorkerCountAndHeight) {
   const Texture checker(16, 16, Checker);
   const Texture mipmapped = MipmappedChecker();
   for (const auto& [width, height] : {std::pair{97, 61}, {64, 1}, {31, 7}, {50, 64}}) {
     Frame alone(width, height);
     Rasterizer one;
     DrawScene(one, alone.canvas, alone.offscreen, checker, mipmapped);
-    for (int count = 1; count <= kMaxBands; ++count) {
-      SCOPED_TRACE(testing::Message() << count << " bands, " << width << " x " << height);
-      SetBandCount(count);
+    for (int count = 1; count <= kMaxWorkers; ++count) {
+      SCOPED_TRACE(testing::Message() << count << " workers, " << width << " x " << height);
+      SetWorkerCount(count);
       Frame banded(width, height);
       BandedRasterizer bands;
       DrawScene(bands, banded.canvas, banded.offscreen, checker, mipmapped);
@@ -177,7 +177,7 @@ TEST_F(BandedRasterizerTest, BothShadersGiveTheirOwnBytesInBands) {
     Rasterizer one;
     one.SetPath(path);
     DrawScene(one, alone.canvas, alone.offscreen, checker, mipmapped);
-    SetBandCount(5);
+    SetWorkerCount(5);
     BandedRasterizer bands;
     bands.SetPath(path);
     DrawScene(bands, banded.canvas, banded.offscreen, checker, mipmapped);
@@ -204,7 +204,7 @@ TEST_F(BandedRasterizerTest, ADrawSamplingItsOwnTargetIsDrawnAfterEverythingBefo
   Canvas alone(41, 33), banded(41, 33);
   Rasterizer one;
   draw(one, alone);
-  SetBandCount(4);
+  SetWorkerCount(4);
   BandedRasterizer bands;
   draw(bands, banded);
   bands.Finish();
