@@ -95,9 +95,9 @@ struct BannerScene {
     lifeBar->Draw(false);
     banner->Draw();
     banner->UpdateBanners();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // The frame's end waits for the drawing's bands.
     display.EndDraw(false);
-    return ms;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 
   PlayWindowRig rig;

@@ -86,8 +86,8 @@ TVec2 PiecePlace(int i) {
 
 double gStaticSeconds = 0;
 
-// Seconds per frame of 300 draws of the graphics, timed by hand between the
-// frame's start and end.
+// Seconds per frame of 300 draws of the graphics, timed by hand from the
+// frame's start to its end.
 double DrawFrames(benchmark::State& state, Scene& scene, const std::vector<std::shared_ptr<GUI::IGraphic>>& pieces) {
   double seconds = 0;
   for (auto _ : state) {
@@ -96,11 +96,12 @@ double DrawFrames(benchmark::State& state, Scene& scene, const std::vector<std::
     for (int i = 0; i < kPieces; ++i) {
       pieces[static_cast<size_t>(i)]->Draw(PiecePlace(i), 1.0f, kScale, static_cast<float>(i % 12) * 0.5236f);
     }
+    // The frame's end waits for the drawing's bands.
+    scene.platform.End2d();
+    scene.display->EndDraw(false);
     const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(frame);
     seconds += frame;
-    scene.platform.End2d();
-    scene.display->EndDraw(false);
   }
   state.SetItemsProcessed(state.iterations() * kPieces);
   return state.iterations() ? seconds / static_cast<double>(state.iterations()) : 0;

@@ -129,10 +129,11 @@ void DrawFullTower(benchmark::State& state, bool withPictures) {
     if (!tower.display->BeginDraw(false) || !tower.platform.Begin2d()) std::abort();
     const auto start = std::chrono::steady_clock::now();
     views = tower.DrawPieces();
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    // The frame's end waits for the drawing's bands.
     tower.platform.End2d();
     tower.display->EndDraw(false);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["views"] = views;
 }
@@ -151,10 +152,10 @@ void DrawTowerViewFrameMidLevel(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     tower.towerView->DrawFirstPass();
     tower.towerView->DrawSecondPass();
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     tower.platform.End2d();
     tower.display->EndDraw(false);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["predicted"] = static_cast<double>(tower.towerView->GetLayer()->GetPrediction().size());
 }

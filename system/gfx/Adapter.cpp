@@ -130,6 +130,7 @@ void Adapter::RestoreSurfacesOf(uint64_t owner) {
   std::lock_guard guard(mMutex);
   for (Surface* surface : mVideoSurfaces) {
     if (surface->mOwner != owner || !surface->Lost()) continue;
+    surface->FinishPendingDrawing();
     std::lock_guard surfaceGuard(surface->mMutex);
     surface->FillWithGarbage();
   }

@@ -34,8 +34,10 @@ class RenderingLock {
 };
 
 // A texture and the levels of its mipmap chain, as many as a view holds.
-Result LockLevels(std::shared_ptr<Surface> level, RenderingLock (&locks)[TextureView::kMaxLevels], TextureView& view) {
+Result LockLevels(std::shared_ptr<Surface> level, RenderingLock (&locks)[TextureView::kMaxLevels], TextureView& view,
+                  std::shared_ptr<Surface> (&surfaces)[TextureView::kMaxLevels]) {
   for (int n = 0; level && n < TextureView::kMaxLevels; ++n) {
+    surfaces[n] = level;
     if (Result locked = locks[n].Take(level.get()); locked != Result::Ok) return locked;
     const LockedPixels& pixels = locks[n].Pixels();
     view.levels[n] = {pixels.bits, pixels.pitch, pixels.width, pixels.height, LayoutOf(pixels.format)};
@@ -75,6 +77,8 @@ std::vector<Device3dCaps> Device3d::Enumerate(const Device& device) {
 
 Device3d::Device3d(std::shared_ptr<Adapter> adapter, const Device3dCaps& caps)
     : mAdapter(std::move(adapter)), mCaps(caps) {}
+
+Device3d::~Device3d() { Finish(); }
 
 Result Device3d::Create(const Device& device, const std::array<uint32_t, 4>& guid, std::shared_ptr<Surface> target,
                         std::unique_ptr<Device3d>& out) {
@@ -122,6 +126,7 @@ Result Device3d::EndScene() {
   if (Result forced = mAdapter->TakeForced(AdapterOperation::EndScene); forced != Result::Ok) return forced;
   if (!mInScene) return Result::Failed;
   mInScene = false;
+  Finish();
   return Result::Ok;
 }
 
@@ -129,6 +134,7 @@ Result Device3d::Clear(uint32_t flags, uint32_t argb, float z) {
   if (Result forced = mAdapter->TakeForced(AdapterOperation::Clear); forced != Result::Ok) return forced;
   if (!(flags & (kClearTarget | kClearDepth)) || !std::isfinite(z)) return Result::InvalidArgument;
   if ((flags & kClearDepth) && !mDepth) return Result::NoObject;
+  Finish();
   RenderingLock target, depth;
   if (flags & kClearTarget) {
     if (Result locked = target.Take(mTarget.get()); locked != Result::Ok) return locked;
@@ -220,15 +226,37 @@ Result Device3d::Draw(PrimitiveType type, VertexLayout layout, const void* verti
   }
   RenderingLock levels[TextureView::kMaxLevels];
   TextureView textureView;
-  if (Result locked = LockLevels(mTexture, levels, textureView); locked != Result::Ok) return locked;
-  Rasterizer& raster = mPipeline.Raster();
+  std::shared_ptr<Surface> levelSurfaces[TextureView::kMaxLevels];
+  if (Result locked = LockLevels(mTexture, levels, textureView, levelSurfaces); locked != Result::Ok) return locked;
+  std::lock_guard pending(mPendingMutex);
+  BandedRasterizer& raster = mPipeline.Raster();
   raster.SetTarget(ColourViewOf(target.Pixels()), depth.Held() ? DepthViewOf(depth.Pixels()) : DepthView{});
   raster.SetTexture(textureView.levelCount > 0 ? &textureView : nullptr);
   raster.SetStates(mStates);
   mPipeline.SetViewport(mViewport);
   const Result drawn = mPipeline.Draw(type, layout, vertices, vertexCount, indices, indexCount);
   raster.SetTexture(nullptr);
+  if (raster.HasPending()) {
+    Hold(mTarget);
+    if (depth.Held()) Hold(mDepth);
+    for (int n = 0; n < textureView.levelCount; ++n) Hold(levelSurfaces[n]);
+  }
   return drawn;
+}
+
+void Device3d::Hold(const std::shared_ptr<Surface>& surface) {
+  if (std::find(mHeld.begin(), mHeld.end(), surface) != mHeld.end()) return;
+  // Drawing another device left pending there goes first.
+  surface->FinishPendingDrawing();
+  surface->SetPendingDrawing(this);
+  mHeld.push_back(surface);
+}
+
+void Device3d::Finish() {
+  std::lock_guard pending(mPendingMutex);
+  mPipeline.Raster().Finish();
+  for (const std::shared_ptr<Surface>& surface : mHeld) surface->ClearPendingDrawing(this);
+  mHeld.clear();
 }
 
 }  // namespace sys::gfx

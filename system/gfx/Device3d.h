@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "system/gfx/Adapter.h"
@@ -25,7 +26,12 @@ enum ClearFlags : uint32_t {
 // buffer, or a texture surface made as a 3D target) with the depth surface
 // attached to it, through the rasterizer. Main thread only; the surfaces it
 // draws into and samples are locked for the length of each call.
-class Device3d {
+//
+// With more than one worker (WorkerCount) the draws of a scene are recorded
+// and drawn in bands on the workers when the scene ends, or sooner when anything
+// else touches a surface they draw into or sample: until then those
+// surfaces are marked with the device's pending drawing and kept alive.
+class Device3d final : private PendingDrawing {
  public:
   // The 3D devices of the adapter device `device` was made for: one.
   static std::vector<Device3dCaps> Enumerate(const Device& device);
@@ -37,11 +43,13 @@ class Device3d {
                        std::unique_ptr<Device3d>& out);
   Device3d(const Device3d&) = delete;
   Device3d& operator=(const Device3d&) = delete;
+  ~Device3d();
 
   const Device3dCaps& Caps() const { return mCaps; }
 
   // Drawing happens between these two. Failed for a scene begun twice or an
-  // end without a beginning; a refused end leaves the scene open.
+  // end without a beginning; a refused end leaves the scene open. The end
+  // returns when everything drawn is on the target.
   Result BeginScene();
   Result EndScene();
   bool InScene() const { return mInScene; }
@@ -89,6 +97,9 @@ class Device3d {
   Result Accept(const std::shared_ptr<Surface>& target, std::shared_ptr<Surface>& depth) const;
   Result Draw(PrimitiveType type, VertexLayout layout, const void* vertices, uint32_t vertexCount,
               const uint16_t* indices, uint32_t indexCount);
+  // Keeps `surface` marked and alive while recorded draws use it.
+  void Hold(const std::shared_ptr<Surface>& surface);
+  void Finish() override;
 
   std::shared_ptr<Adapter> mAdapter;
   Device3dCaps mCaps;
@@ -99,6 +110,8 @@ class Device3d {
   RenderStates mStates;
   GeometryPipeline mPipeline;
   bool mInScene = false;
+  std::mutex mPendingMutex;  // the rasterizer and the held surfaces
+  std::vector<std::shared_ptr<Surface>> mHeld;
 };
 
 }  // namespace sys::gfx

@@ -6,7 +6,7 @@
 #include "system/gfx/Lighting.h"
 #include "system/gfx/Matrix4.h"
 #include "system/gfx/Result.h"
-#include "system/gfx/raster/Rasterizer.h"
+#include "system/gfx/raster/BandedRasterizer.h"
 
 namespace sys::gfx {
 
@@ -35,7 +35,7 @@ class GeometryPipeline {
   // Draws at most this many vertices per call, as 16-bit indices can reach.
   static constexpr uint32_t kMaxVertices = 65535;
 
-  Rasterizer& Raster() { return mRaster; }
+  BandedRasterizer& Raster() { return mRaster; }
   Lighting& Lights() { return mLighting; }
   const Lighting& Lights() const { return mLighting; }
 
@@ -65,7 +65,7 @@ class GeometryPipeline {
   void DrawPolygon(const ClipVertex* polygon, int count);
   bool Culled(const TransformedVertex* corners, int count) const;
 
-  Rasterizer mRaster;
+  BandedRasterizer mRaster;
   Lighting mLighting;
   Matrix4 mTransforms[3];
   Viewport3d mViewport;

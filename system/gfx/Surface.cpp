@@ -42,6 +42,7 @@ Result Surface::Usable() const {
 }
 
 Result Surface::Lock(const Rect* area, LockedPixels& out) {
+  FinishPendingDrawing();
   if (Result forced = mAdapter->TakeForced(AdapterOperation::Lock); forced != Result::Ok) return forced;
   Rect whole = SizeRect(mDesc.width, mDesc.height);
   Rect locked = area ? *area : whole;
@@ -96,6 +97,7 @@ void Surface::Changed() {
 }
 
 Result Surface::Fill(const Rect* area, uint32_t pixel) {
+  FinishPendingDrawing();
   if (Result forced = mAdapter->TakeForced(AdapterOperation::ColorFill); forced != Result::Ok) return forced;
   Rect filled = area ? *area : Bounds();
   if (filled.right < filled.left || filled.bottom < filled.top || !InCoordinateRange(filled)) {
@@ -132,6 +134,8 @@ Result Surface::BlitFast(int32_t x, int32_t y, Surface& source, const Rect* sour
 
 Result Surface::CopyFrom(const Rect& area, Surface& source, const Rect& sourceArea, const Rect& clip,
                          uint32_t flags) {
+  FinishPendingDrawing();
+  source.FinishPendingDrawing();
   bool self = &source == this;
   std::unique_lock ownLock(mMutex, std::defer_lock);
   std::unique_lock sourceLock(source.mMutex, std::defer_lock);
@@ -235,6 +239,8 @@ Result Surface::DetachSurface(const Surface& depth) {
 Result Surface::Flip() {
   if (Result forced = mAdapter->TakeForced(AdapterOperation::Flip); forced != Result::Ok) return forced;
   if (!(Caps() & kCapsFrontBuffer) || !mBackBuffer) return Result::NotFlippable;
+  FinishPendingDrawing();
+  mBackBuffer->FinishPendingDrawing();
   {
     std::scoped_lock guard(mMutex, mBackBuffer->mMutex);
     if (Result usable = Usable(); usable != Result::Ok) return usable;
@@ -264,6 +270,7 @@ Result Surface::GetAttachedSurface(uint32_t caps, std::shared_ptr<Surface>& out)
 Result Surface::IsLost() const { return Lost() ? Result::SurfaceLost : Result::Ok; }
 
 Result Surface::Restore() {
+  FinishPendingDrawing();
   if (Result forced = mAdapter->TakeForced(AdapterOperation::RestoreSurface); forced != Result::Ok) return forced;
   {
     std::lock_guard guard(mMutex);

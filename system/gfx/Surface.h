@@ -33,6 +33,17 @@ struct ColorKey {
   bool operator==(const ColorKey&) const = default;
 };
 
+// Drawing asked for but not yet done, into or from the pixels of surfaces
+// marked with it.
+class PendingDrawing {
+ public:
+  // Returns when the drawing is done and the marks are gone.
+  virtual void Finish() = 0;
+
+ protected:
+  ~PendingDrawing() = default;
+};
+
 // A picture in video or system memory, made by a Device. Video surfaces can
 // be lost: until Restore every operation on them answers SurfaceLost, and
 // Restore gives back memory filled with a garbage pattern, so that what
@@ -101,6 +112,17 @@ class Surface {
   // The smaller mipmap levels with it.
   Result Restore();
 
+  // Marks the pixels as read or written by `drawing` until it finishes:
+  // every operation on them but LockForRendering finishes it first. Null
+  // takes the mark away.
+  void SetPendingDrawing(PendingDrawing* drawing) { mPendingDrawing.store(drawing); }
+  // Takes the mark away when it is `drawing`'s.
+  void ClearPendingDrawing(PendingDrawing* drawing) { mPendingDrawing.compare_exchange_strong(drawing, nullptr); }
+  // Finishes the drawing the pixels are marked with, if any.
+  void FinishPendingDrawing() const {
+    if (PendingDrawing* drawing = mPendingDrawing.load()) drawing->Finish();
+  }
+
   // The garbage a restored surface holds, byte by byte.
   static uint8_t GarbageByte(size_t offset);
 
@@ -138,6 +160,7 @@ class Surface {
   mutable std::mutex mMutex;
   bool mLocked = false;
   std::atomic<bool> mLost{false};
+  std::atomic<PendingDrawing*> mPendingDrawing{nullptr};
 };
 
 // Bytes one row of `width` pixels takes: whole pixels, rounded up to 4 bytes.

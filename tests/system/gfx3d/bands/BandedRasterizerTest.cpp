@@ -1,0 +1,214 @@
+// Draws played back in bands give the bytes of one thread, for every count
+// of workers and target height, also where one draw samples what another writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "system/gfx/raster/BandWorkers.h"
+#include "system/gfx/raster/BandedRasterizer.h"
+#include "tests/system/gfx3d/RasterKit.h"
+
+namespace {
+
+using namespace sys::gfx;
+using rasterkit::Canvas;
+using rasterkit::Texture;
+using rasterkit::Vertex;
+
+// Sets the worker count for a test and puts the machine's back after it.
+class WorkerCountRig : public testing::Test {
+ protected:
+  void TearDown() override { SetWorkerCount(0); }
+};
+
+uint32_t Checker(int32_t x, int32_t y) {
+  const uint32_t alpha = static_cast<uint32_t>(40 + (x * 13 + y * 7) % 216) << 24;
+  return alpha | (((x / 2 + y / 2) % 2) ? 0x00E03010 : 0x002080F0) | static_cast<uint32_t>(x * 16) << 8;
+}
+
+Texture MipmappedChecker() {
+  Texture texture(32, 32, Checker);
+  for (int level = 1; level < 6; ++level) {
+    texture.AddLevel([level](int32_t x, int32_t y) { return Checker(x << level, y << level) ^ 0x00101010; });
+  }
+  return texture;
+}
+
+RenderStates Blended(BlendFactor source, BlendFactor destination, TextureFilter filter) {
+  RenderStates states = rasterkit::States2d();
+  states.sourceBlend = source;
+  states.destinationBlend = destination;
+  states.stage.magFilter = states.stage.minFilter = filter;
+  return states;
+}
+
+// A quad of side `size` turned by `angle` round (cx, cy), the texture's
+// corners on its corners.
+std::vector<TransformedVertex> TurnedQuad(float cx, float cy, float size, float angle, uint32_t diffuse) {
+  std::vector<TransformedVertex> corners;
+  const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+  for (int k = 0; k < 4; ++k) {
+    const float a = angle + static_cast<float>(k) * 1.5707964f - 2.3561945f;
+    corners.push_back(Vertex(cx + size * 0.7071f * std::cos(a), cy + size * 0.7071f * std::sin(a), u[k], v[k], diffuse));
+  }
+  return corners;
+}
+
+// The layers of a play-screen frame, and more: a backdrop, rotated and
+// scaled sprites blended in three ways, Gouraud and perspective with
+// mipmaps, depth-tested shapes, lines and rows of text, a narrower
+// viewport, and a picture drawn off-screen and then sampled, drawn over
+// and sampled again.
+template <typename Face>
+void DrawScene(Face& face, Canvas& canvas, Canvas& offscreen, const Texture& checker, const Texture& mipmapped) {
+  face.SetTarget(canvas.view, canvas.depthView);
+  face.SetViewport({0, 0, canvas.view.width, canvas.view.height});
+  face.SetTexture(&checker.view);
+  face.SetStates(Blended(BlendFactor::One, BlendFactor::Zero, TextureFilter::Linear));
+  face.DrawQuad(Vertex(-3, -2, 0, 0), Vertex(100.5f, -2, 1, 0), Vertex(100.5f, 70, 1, 1), Vertex(-3, 70, 0, 1));
+
+  face.SetStates(Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear));
+  for (int k = 0; k < 12; ++k) {
+    const auto q = TurnedQuad(8.0f + 7.3f * static_cast<float>(k), 5.0f + 4.9f * static_cast<float>(k),
+                              6.0f + static_cast<float>(k % 5) * 5.5f, 0.37f * static_cast<float>(k),
+                              0xFF000000u | (0x30405u * static_cast<uint32_t>(k + 1)));
+    face.DrawQuad(q[0], q[1], q[2], q[3]);
+  }
+  face.SetStates(Blended(BlendFactor::SourceAlpha, BlendFactor::One, TextureFilter::Point));
+  for (int k = 0; k < 5; ++k) {
+    const auto q = TurnedQuad(80.0f - 13.0f * static_cast<float>(k), 9.0f + 11.0f * static_cast<float>(k), 21.0f,
+                              -0.8f * static_cast<float>(k), 0x9FFFE0C0u);
+    face.DrawTriangle(q[0], q[1], q[2]);
+    face.DrawTriangle(q[0], q[2], q[3]);
+  }
+
+  RenderStates gouraud = Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear);
+  gouraud.stage.mipFilter = MipFilter::Point;
+  gouraud.stage.addressU = gouraud.stage.addressV = TextureAddress::Wrap;
+  face.SetStates(gouraud);
+  face.SetTexture(&mipmapped.view);
+  face.DrawTriangle(Vertex(2, 58, 0, 4, 0xFFFF0000, 0, 1.0f), Vertex(95, 50, 4, 4, 0x8000FF00, 0, 0.25f),
+                    Vertex(50, 3, 2, 0, 0xFF0000FF, 0, 0.1f));
+
+  RenderStates depth = gouraud;
+  depth.depthEnable = true;
+  face.SetStates(depth);
+  face.SetTexture(nullptr);
+  face.DrawTriangle(Vertex(10, 10, 0, 0, 0xFF10A0F0, 0.2f), Vertex(90, 30, 0, 0, 0xFFF0A010, 0.9f),
+                    Vertex(20, 55, 0, 0, 0xFF808080, 0.5f));
+  face.DrawTriangle(Vertex(85, 8, 0, 0, 0xC0FFFFFF, 0.6f), Vertex(60, 58, 0, 0, 0xC0000000, 0.1f),
+                    Vertex(5, 25, 0, 0, 0xC0FF00FF, 0.7f));
+
+  face.SetViewport({5, 7, 90, 50});
+  face.SetStates(rasterkit::States2d());
+  for (int k = 0; k < 9; ++k) {
+    const float f = static_cast<float>(k);
+    face.DrawLine(Vertex(1 + 3 * f, 3 + 5 * f, 0, 0, 0xFFFFFF00), Vertex(96 - 4 * f, 60 - 2 * f, 0, 0, 0x80FF0000));
+  }
+  std::vector<TransformedVertex> text;
+  for (int row = 0; row < 40; ++row) {
+    const float y = 8.5f + static_cast<float>(row);
+    text.push_back(Vertex(10.25f + static_cast<float>(row % 7), y, 0, 0, 0xC0FFFFFF));
+    text.push_back(Vertex(60.75f - static_cast<float>(row % 5), y, 0, 0, 0xC0FFFFFF));
+  }
+  face.DrawLineList(text.data(), static_cast<uint32_t>(text.size()));
+
+  // Off-screen: drawn, sampled onto the canvas, drawn over, sampled again.
+  const TextureView picture = [&] {
+    TextureView view;
+    view.levels[0] = {offscreen.view.pixels, offscreen.view.pitch, offscreen.view.width, offscreen.view.height,
+                      offscreen.view.format};
+    view.levelCount = 1;
+    return view;
+  }();
+  for (int pass = 0; pass < 2; ++pass) {
+    face.SetTarget(offscreen.view, DepthView{});
+    face.SetViewport({0, 0, offscreen.view.width, offscreen.view.height});
+    face.SetTexture(&checker.view);
+    face.SetStates(Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear));
+    const auto q = TurnedQuad(8.5f, 6.5f, 9.0f + 3.0f * static_cast<float>(pass), 0.5f, 0xFFFFFFFF);
+    face.DrawQuad(q[0], q[1], q[2], q[3]);
+    face.SetTarget(canvas.view, canvas.depthView);
+    face.SetViewport({0, 0, canvas.view.width, canvas.view.height});
+    face.SetTexture(&picture);
+    const auto shown = TurnedQuad(30.0f + 35.0f * static_cast<float>(pass), 40.0f, 30.0f, -0.3f, 0xFFFFFFFF);
+    face.DrawQuad(shown[0], shown[1], shown[2], shown[3]);
+  }
+}
+
+struct Frame {
+  explicit Frame(int32_t width, int32_t height)
+      : canvas(width, height, PixelLayout::A8R8G8B8, 0xFF102030), offscreen(17, 13, PixelLayout::A8R8G8B8, 0x80FF8040) {}
+  Canvas canvas;
+  Canvas offscreen;
+};
+
+using BandedRasterizerTest = WorkerCountRig;
+
+TEST_F(BandedRasterizerTest, GivesTheBytesOfOneThreadForEveryWorkerCountAndHeight) {
+  const Texture checker(16, 16, Checker);
+  const Texture mipmapped = MipmappedChecker();
+  for (const auto& [width, height] : {std::pair{97, 61}, {64, 1}, {31, 7}, {50, 64}}) {
+    Frame alone(width, height);
+    Rasterizer one;
+    DrawScene(one, alone.canvas, alone.offscreen, checker, mipmapped);
+    for (int count = 1; count <= kMaxWorkers; ++count) {
+      SCOPED_TRACE(testing::Message() << count << " workers, " << width << " x " << height);
+      SetWorkerCount(count);
+      Frame banded(width, height);
+      BandedRasterizer bands;
+      DrawScene(bands, banded.canvas, banded.offscreen, checker, mipmapped);
+      EXPECT_EQ(bands.HasPending(), count > 1) << "the draws wait for their bands";
+      bands.Finish();
+      EXPECT_FALSE(bands.HasPending());
+      EXPECT_EQ(banded.canvas.bytes, alone.canvas.bytes);
+      EXPECT_EQ(banded.canvas.depth, alone.canvas.depth);
+      EXPECT_EQ(banded.offscreen.bytes, alone.offscreen.bytes);
+    }
+  }
+}
+
+TEST_F(BandedRasterizerTest, BothShadersGiveTheirOwnBytesInBands) {
+  const Texture checker(16, 16, Checker);
+  const Texture mipmapped = MipmappedChecker();
+  for (const Rasterizer::Path path : {Rasterizer::Path::Plain, Rasterizer::Path::Simd}) {
+    Frame alone(97, 61), banded(97, 61);
+    Rasterizer one;
+    one.SetPath(path);
+    DrawScene(one, alone.canvas, alone.offscreen, checker, mipmapped);
+    SetWorkerCount(5);
+    BandedRasterizer bands;
+    bands.SetPath(path);
+    DrawScene(bands, banded.canvas, banded.offscreen, checker, mipmapped);
+    bands.Finish();
+    EXPECT_EQ(banded.canvas.bytes, alone.canvas.bytes);
+  }
+}
+
+TEST_F(BandedRasterizerTest, ADrawSamplingItsOwnTargetIsDrawnAfterEverythingBeforeIt) {
+  auto draw = [](auto& face, Canvas& canvas) {
+    face.SetTarget(canvas.view, DepthView{});
+    face.SetViewport({0, 0, canvas.view.width, canvas.view.height});
+    face.SetStates(rasterkit::States2d());
+    face.SetTexture(nullptr);
+    face.DrawQuad(Vertex(2, 2, 0, 0, 0xFFFF0000), Vertex(30, 2, 0, 0, 0xFFFF0000), Vertex(30, 20, 0, 0, 0xFFFF0000),
+                  Vertex(2, 20, 0, 0, 0xFFFF0000));
+    TextureView itself;
+    itself.levels[0] = {canvas.view.pixels, canvas.view.pitch, canvas.view.width, canvas.view.height,
+                        canvas.view.format};
+    itself.levelCount = 1;
+    face.SetTexture(&itself);
+    face.DrawQuad(Vertex(10, 10, 0, 0), Vertex(40, 10, 1, 0), Vertex(40, 30, 1, 1), Vertex(10, 30, 0, 1));
+  };
+  Canvas alone(41, 33), banded(41, 33);
+  Rasterizer one;
+  draw(one, alone);
+  SetWorkerCount(4);
+  BandedRasterizer bands;
+  draw(bands, banded);
+  bands.Finish();
+  EXPECT_EQ(banded.bytes, alone.bytes);
+}
+
+}  // namespace
