@@ -1,17 +1,22 @@
 // The combo view's numbers drawn on our 3D device with the game's own font:
 // two numbers shown at once stand apart, whether they were won on one cell
-// or on neighbouring ones, so that "60" and "30" never read as "6030".
+// or on neighbouring ones, so that "60" and "30" never read as "6030". With
+// QUORVANE_FRAME_CAPTURE naming a folder, each pair's first frame is written
+// there as a PNG.
 #include "game/gui/effects/TComboViewImpl.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "media/text/TFontCache.h"
 #include "media/text/TVqMiniVecDraw.h"
 #include "platform/text/Log.h"
+#include "system/gfx/PicturePng.h"
 #include "tests/support/BuiltDataFolder.h"
 #include "tests/support/DevicePlatform.h"
 #include "tests/support/FakeClock.h"
@@ -67,6 +72,18 @@ class ComboViewPixelTest : public testing::Test {
     platform.Begin2d();
     view.Draw();
     platform.End2d();
+  }
+
+  void CaptureWhenAsked(const std::string& name) {
+    const char* folder = std::getenv("QUORVANE_FRAME_CAPTURE");
+    if (!folder) return;
+    sys::Picture shot{kComboShotWidth, kComboShotHeight, {}};
+    for (int32_t y = 0; y < kComboShotHeight; ++y) {
+      for (int32_t x = 0; x < kComboShotWidth; ++x) {
+        shot.pixels.push_back(0xFF000000u | DevicePlatform::ColourAt(platform.Screen(), x, y));
+      }
+    }
+    EXPECT_TRUE(sys::gfx::WritePicturePng(shot, std::string(folder) + "/" + name));
   }
 
   bool IsInk(int32_t x, int32_t y) { return DevicePlatform::ColourAt(platform.Screen(), x, y) != kComboGround; }
@@ -125,13 +142,16 @@ TEST_F(ComboViewPixelTest, TwoNumbersShownAtOnceStandApart) {
                             {"neighbours across the top of a ring", 0, 11, 0, 0},
                             {"neighbours on two rings", 1, 0, 2, 0},
                             {"neighbours on the side of a ring", 3, 3, 3, 4}};
+  int pair = 0;
   for (const PairCase& c : cases) {
     SCOPED_TRACE(c.what);
+    ++pair;
     view.OnScore(3, 1, c.firstRing, c.firstSlot, 60, false);
     view.OnScore(3, 1, c.secondRing, c.secondSlot, 30, false);
     for (uint32_t at = 0; at < TComboViewImpl::kLifetimeMs; at += 400) {
       SCOPED_TRACE(at);
       DrawFrame();
+      if (at == 0) CaptureWhenAsked("combo-" + std::to_string(pair) + ".png");
       ASSERT_EQ(view.GetPopups().size(), 2u);
       const int32_t across = WidestBlankBetweenInk(Columns());
       const int32_t down = WidestBlankBetweenInk(Rows());

@@ -79,6 +79,15 @@ void CheckTitleClearOfTheRim(GameDriver& driver, const char* panel, int32_t dept
                    std::to_string(area.top + kLayoutInnerRim));
 }
 
+// Clicks the button, waits for the window it opens and for its fade-in,
+// and captures the frame when asked.
+void OpenAndLetFadeIn(GameDriver& driver, const char* button, const char* window, const char* capture) {
+  driver.Click(button);
+  driver.WaitForWindow(window);
+  driver.AdvanceTime(kLayoutFadedInMilliseconds);
+  CaptureScenarioFrame(driver, capture);
+}
+
 // The built data folder with level 1-1's target at a single point.
 class ExpertAtOnePointData : public CopiedDataFolder {
  public:
@@ -93,10 +102,7 @@ class LayoutScenario : public testing::Test {
 TEST_F(LayoutScenario, TheOptionsTitleStandsInsideItsPanel) {
   GameRun run = PlayGame(game.start, [](GameDriver& driver) {
     WaitForLoadedMenu(driver);
-    driver.Click("optionsButton");
-    driver.WaitForWindow("optionsHeading");
-    driver.AdvanceTime(kLayoutFadedInMilliseconds);
-    CaptureScenarioFrame(driver, "options.png");
+    OpenAndLetFadeIn(driver, "optionsButton", "optionsHeading", "options.png");
     CheckTitleClearOfTheRim(driver, "optionsBackground", 80);
     CloseWithACleanLog(driver);
   });
@@ -137,12 +143,8 @@ TEST_F(LayoutScenario, TheSubmissionDialogHidesWhatLiesUnderIt) {
 TEST_F(LayoutScenario, TheCreditsShowOnABackdropOfTheirOwn) {
   GameRun run = PlayGame(game.start, [](GameDriver& driver) {
     WaitForLoadedMenu(driver);
-    driver.Click("optionsButton");
-    driver.WaitForWindow("creditsButton");
-    driver.Click("creditsButton");
-    driver.WaitForWindow("creditsWindow");
-    driver.AdvanceTime(kLayoutFadedInMilliseconds);
-    CaptureScenarioFrame(driver, "credits.png");
+    OpenAndLetFadeIn(driver, "optionsButton", "creditsButton", "options.png");
+    OpenAndLetFadeIn(driver, "creditsButton", "creditsWindow", "credits.png");
     const sys::Picture frame = driver.ShownPicture();
     int32_t black = 0;
     for (const uint32_t pixel : frame.pixels) {
@@ -185,10 +187,7 @@ TEST(LayoutScenarioWon, TheTablesRowsAndTitleStandInsideTheirFrames) {
     driver.Click("hurryButton");
     driver.AdvanceTime(kLayoutFadedInMilliseconds);
     driver.Click("hurryButton");
-    driver.Click("continueButton");
-    driver.WaitForWindow("GameTips");
-    driver.AdvanceTime(kLayoutFadedInMilliseconds);
-    CaptureScenarioFrame(driver, "level-done.png");
+    OpenAndLetFadeIn(driver, "continueButton", "GameTips", "level-done.png");
     CheckTitleClearOfTheRim(driver, "tableBackground", 70);
     CloseWithACleanLog(driver);
   });
