@@ -1,7 +1,7 @@
--- Two small sparkles in the upper corners: each pulses three times, then
--- fades to a glimmer that stays.
+-- Two small sparkles near the upper corners, the left one clear of the
+-- score box: each pulses three times, then fades to a glimmer that stays.
 Animations = {
-  { filename = "backgrounds/scenes/star", Pos = {40, 40}, Alpha = 0.6, Scale = 0.6,
+  { filename = "backgrounds/scenes/star", Pos = {250, 34}, Alpha = 0.6, Scale = 0.6,
     { __type__ = "Loop", counter = 3,
       { __type__ = "Event", start = 0,
         { __type__ = "SetScale", duration = 800, start = 0.6, ["end"] = 1.1 } },

@@ -65,21 +65,24 @@ local function Highlight(name, y)
   return Bitmap{ name = name, image = "sprites/table/row-highlight", x = kRowLeft - 16, y = y - 2 }
 end
 
+-- The rows stand 38 pixels apart inside the sheet's inner rim (from 37
+-- down to 431 on the screen), the total and the expert score under the
+-- sheet's rule at 326.
 local area = {
   name = "tableArea", x = 0, y = 0, w = 800, h = 600,
   -- Beneath the rows, so that a click anywhere on the table reaches it.
   Button{ name = "hurryButton", graphics = {}, x = 144, y = 24, w = 512, h = 424, command = Hurry },
   Bitmap{ name = "tablePanel", image = "backgrounds/scoretable", x = 144, y = 24 },
-  Highlight("PowerUpBonusHL", 224),
-  Highlight("BlockerBonusHL", 304),
-  Row("DestroyedPieces", "TableDestroyedPieces", 64),
-  Row("MatchCombos", "TableMatchCombos", 104),
-  Row("ElapsedTime", "TableElapsedTime", 144, kRowFont, kRowBlank),
-  Row("LevelScore", "TableLevelScore", 184),
-  Row("PowerUpBonus", "TablePowerUpBonus", 224),
-  Row("BlockerBonus", "TableBlockerBonus", 304),
-  Row("TotalScore", "TableTotalScore", 352, kTotalFont),
-  Row("ExpertScore", "TableExpertScore", 400),
+  Highlight("PowerUpBonusHL", 208),
+  Highlight("BlockerBonusHL", 284),
+  Row("DestroyedPieces", "TableDestroyedPieces", 56),
+  Row("MatchCombos", "TableMatchCombos", 94),
+  Row("ElapsedTime", "TableElapsedTime", 132, kRowFont, kRowBlank),
+  Row("LevelScore", "TableLevelScore", 170),
+  Row("PowerUpBonus", "TablePowerUpBonus", 208),
+  Row("BlockerBonus", "TableBlockerBonus", 284),
+  Row("TotalScore", "TableTotalScore", 332, kTotalFont),
+  Row("ExpertScore", "TableExpertScore", 378),
   Button{ name = "continueButton", label = "TableContinue", x = 290, y = 476, w = 220, h = 56, command = Continue },
   Button{ name = "quit", label = "TableQuit", x = 50, y = 536, w = 220, h = 56,
           command = function() PostMessage(CreateNamedMessage(kQuitNow, "quit")) end },
@@ -89,8 +92,8 @@ local area = {
           command = LeaveForTitleMenu },
 }
 if not zen then
-  table.insert(area, 5, Highlight("TimeBonusHL", 264))
-  table.insert(area, Row("TimeBonus", "TableTimeBonus", 264))
+  table.insert(area, 5, Highlight("TimeBonusHL", 246))
+  table.insert(area, Row("TimeBonus", "TableTimeBonus", 246))
 end
 -- The table window comes after the rows and buttons it shows.
 table.insert(area, CollectableTableWindow{ name = "collectableTable", x = 144, y = 24, w = 512, h = 424 })

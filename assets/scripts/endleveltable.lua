@@ -13,20 +13,21 @@ end
 -- screen and what the won level left on it.
 MakeDialog{
   Bitmap{ name = "tableShade", image = "backgrounds/black-1", scale = 12.5, x = 0, y = 0 },
-  Bitmap{ name = "tableBackground", image = "backgrounds/longdialog", x = 144, y = 172 },
-  Text{ name = "tableHeading", label = "TableHeading", font = kDialogHeadingFont, x = 144, y = 182, w = 512, h = 50 },
-  Text{ name = "CurrentLevelLabel", label = "TableLevel", font = kBadgeFont, x = 184, y = 232, w = 200, h = 34 },
-  Text{ name = "CurrentLevel", label = "#", font = kBadgeFont, x = 384, y = 232, w = 232, h = 34 },
-  Text{ name = "TotalScoreLabel", label = "TableTotal", font = kBadgeFont, x = 184, y = 266, w = 200, h = 34 },
-  Text{ name = "TotalScore", label = "#", font = kBadgeFont, x = 384, y = 266, w = 232, h = 34 },
+  Bitmap{ name = "tableBackground", image = "backgrounds/dialog-tall", x = 144, y = 150 },
+  -- Everything stands inside the panel's inner rim, 13 pixels in.
+  Text{ name = "tableHeading", label = "TableHeading", font = kDialogHeadingFont, x = 144, y = 172, w = 512, h = 50 },
+  Text{ name = "CurrentLevelLabel", label = "TableLevel", font = kBadgeFont, x = 184, y = 226, w = 200, h = 34 },
+  Text{ name = "CurrentLevel", label = "#", font = kBadgeFont, x = 384, y = 226, w = 232, h = 34 },
+  Text{ name = "TotalScoreLabel", label = "TableTotal", font = kBadgeFont, x = 184, y = 260, w = 200, h = 34 },
+  Text{ name = "TotalScore", label = "#", font = kBadgeFont, x = 384, y = 260, w = 232, h = 34 },
   Text{ name = "GameTips", label = "#", font = { "fonts/default.mvec", 18, Color(27, 27, 42) },
-        x = 184, y = 298, w = 432, h = 58 },
+        x = 184, y = 300, w = 432, h = 58 },
   EndLevelTableWindow{ name = "endLevelTable", x = 0, y = 0, w = 1, h = 1 },
-  Button{ name = "Reset", label = "TableReset", x = 170, y = 358, w = 220, h = 56,
+  Button{ name = "Reset", label = "TableReset", x = 170, y = 366, w = 220, h = 56,
           command = function()
             gJourney.openWorld, gJourney.openLevel, gJourney.shownWorld = 1, 1, 1
             LeaveForMap()
           end },
-  Button{ name = "continueButton", label = "TableContinue", x = 410, y = 358, w = 220, h = 56,
+  Button{ name = "continueButton", label = "TableContinue", x = 410, y = 366, w = 220, h = 56,
           command = LeaveForMap },
 }

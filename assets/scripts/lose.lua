@@ -6,7 +6,7 @@
 -- screen's dialog on top.
 local kLeaveLabel = LeaveLabel("LoseLeave")
 MakeDialog{
-  Bitmap{ name = "loseBackground", image = "backgrounds/longdialog", x = 144, y = 172 },
+  Bitmap{ name = "loseBackground", image = "backgrounds/dialog", x = 144, y = 172 },
   Text{ name = "loseHeading", label = "LoseHeading", font = kDialogHeadingFont, x = 144, y = 196, w = 512, h = 90 },
   Button{ name = "tryAgainButton", label = "LoseTryAgain", x = 170, y = 318, w = 220, h = 56,
           command = function()

@@ -15,27 +15,28 @@ local function VolumeSlider(name, y)
 end
 
 MakeDialog{
-  Bitmap{ name = "optionsBackground", image = "backgrounds/longdialog", x = 144, y = 172 },
-  OptionWindow{ name = "optionsWindow", x = 144, y = 172, w = 512, h = 256,
-    Text{ name = "optionsHeading", label = "OptionsHeading", font = kDialogHeadingFont, x = 0, y = 10, w = 512, h = 56 },
-    Button{ name = "fullscreen_checkbox", type = kToggle, graphics = kCheckBoxGraphics, x = 40, y = 70, w = 40, h = 40,
+  Bitmap{ name = "optionsBackground", image = "backgrounds/dialog-tall", x = 144, y = 150 },
+  -- Everything stands inside the panel's inner rim, 13 pixels in.
+  OptionWindow{ name = "optionsWindow", x = 144, y = 150, w = 512, h = 300,
+    Text{ name = "optionsHeading", label = "OptionsHeading", font = kDialogHeadingFont, x = 0, y = 22, w = 512, h = 56 },
+    Button{ name = "fullscreen_checkbox", type = kToggle, graphics = kCheckBoxGraphics, x = 40, y = 84, w = 40, h = 40,
             command = function() ToggleFullScreen() end },
     Text{ name = "fullscreenLabel", label = "OptionsFullScreen", font = kBadgeFont, flags = kVAlignCenter,
-          x = 86, y = 70, w = 160, h = 40 },
-    Button{ name = "muteallsound_checkbox", type = kToggle, graphics = kCheckBoxGraphics, x = 270, y = 70, w = 40, h = 40,
+          x = 86, y = 84, w = 160, h = 40 },
+    Button{ name = "muteallsound_checkbox", type = kToggle, graphics = kCheckBoxGraphics, x = 270, y = 84, w = 40, h = 40,
             command = function() ToggleMuteAllSound() end },
     Text{ name = "muteLabel", label = "OptionsMuteAll", font = kBadgeFont, flags = kVAlignCenter,
-          x = 316, y = 70, w = 160, h = 40 },
+          x = 316, y = 84, w = 160, h = 40 },
     Text{ name = "effectsLabel", label = "OptionsEffects", font = kBadgeFont, flags = kVAlignCenter,
-          x = 40, y = 118, w = 180, h = 30 },
+          x = 40, y = 134, w = 180, h = 30 },
     Text{ name = "musicLabel", label = "OptionsMusic", font = kBadgeFont, flags = kVAlignCenter,
-          x = 40, y = 154, w = 180, h = 30 },
-    VolumeSlider("sfxlevelslider", 121),
-    VolumeSlider("musiclevelslider", 157),
+          x = 40, y = 170, w = 180, h = 30 },
+    VolumeSlider("sfxlevelslider", 137),
+    VolumeSlider("musiclevelslider", 173),
   },
-  Button{ name = "creditsButton", label = "OptionsCredits", x = 170, y = 358, w = 220, h = 56,
+  Button{ name = "creditsButton", label = "OptionsCredits", x = 170, y = 366, w = 220, h = 56,
           command = function() DoModal("scripts/credits.lua") end },
-  Button{ name = "doneButton", label = "OptionsDone", x = 410, y = 358, w = 220, h = 56,
+  Button{ name = "doneButton", label = "OptionsDone", x = 410, y = 366, w = 220, h = 56,
           command = function()
             SaveVolumes()
             CloseWindow("back")

@@ -11,7 +11,7 @@ MakeDialog{
   -- Escape needs, and the panel's widgets within it.
   PauseWindow{
     name = "pauseWindow", x = 144, y = 172, w = 512, h = 256,
-    Bitmap{ name = "pauseBackground", image = "backgrounds/longdialog", x = 0, y = 0 },
+    Bitmap{ name = "pauseBackground", image = "backgrounds/dialog", x = 0, y = 0 },
     Text{ name = "pauseHeading", label = "PauseHeading", font = kDialogHeadingFont, x = 0, y = 14, w = 512, h = 70 },
     Text{ name = "LevelText", label = "#", font = kBadgeFont, x = 0, y = 80, w = 512, h = 50 },
     Button{ name = "returnGame", label = "PauseContinue", x = 26, y = 146, w = 220, h = 56,

@@ -7,7 +7,7 @@ local kStartTextFont = { "fonts/palabi.mvec", 30, Color(27, 27, 42) }
 
 MakeDialog{
   Bitmap{ name = "startBackdrop", image = "backgrounds/play", x = 0, y = 0 },
-  Bitmap{ name = "startTextPanel", image = "backgrounds/longdialog", x = 144, y = 172 },
+  Bitmap{ name = "startTextPanel", image = "backgrounds/dialog", x = 144, y = 172 },
   Bitmap{ name = "background", x = 0, y = 0, w = 800, h = 600 },
   StartScreenWindow{ name = "startScreen", x = 0, y = 0, w = 800, h = 600 },
   Text{ name = "ContentText", label = "#", font = kStartTextFont, x = 168, y = 184, w = 464, h = 232 },

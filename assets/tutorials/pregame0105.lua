@@ -6,7 +6,7 @@
 local kPregameTextFont = { "fonts/default.mvec", 20, Color(27, 27, 42) }
 
 MakeDialog{
-  Bitmap{ name = "pregameBackground", image = "backgrounds/longdialog", x = 144, y = 172 },
+  Bitmap{ name = "pregameBackground", image = "backgrounds/dialog", x = 144, y = 172 },
   Text{ name = "pregameHeading", label = "Pregame0105Heading", font = kDialogHeadingFont,
         x = 144, y = 190, w = 512, h = 60 },
   Text{ name = "pregameText", label = "Pregame0105Text", font = kPregameTextFont, x = 184, y = 244, w = 432, h = 72 },

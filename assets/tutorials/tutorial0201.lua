@@ -1,6 +1,8 @@
 -- The tutorial that opens world 2: how a ring turns and how three pieces of one colour in
 -- a column vanish. Rings count from 1 (the innermost), cells of highlights
 -- from 0; positions are screen pixels of the 800 x 600 play field.
+-- Every dialog stands left of the tower, clear of its rings and of the
+-- buttons in the corners.
 Tutorial = {
   -- The tower turns its first ring by itself while the others stay put, and
   -- moves on as soon as the turn has settled.
@@ -19,7 +21,7 @@ Tutorial = {
     Highlights = { { 0, 0 }, { 0, 1 }, { 0, 2, absolute = true } },
     Overlay = { { 400, 300 }, "sprites/jugs/jug-glow-ends" },
     ModalDialog = {
-      { { 400, 118 }, "Welcome to the tower! Its rings turn when you drag them, and the highlighted pieces ride along." },
+      { { 124, 300 }, "Welcome to the tower! Its rings turn when you drag them, and the highlighted pieces ride along." },
     },
   },
   {
@@ -29,14 +31,14 @@ Tutorial = {
     Elimination = 1,
     FixArrow = { 490, 300, r = 0 },
     Dialog = {
-      { { 400, 118 }, "Now drag any ring sideways until three pieces of one colour stand in a column." },
+      { { 124, 300 }, "Now drag any ring sideways until three pieces of one colour stand in a column." },
     },
   },
   {
     __type__ = "Event",
     __eventname__ = "done",
     ModalDialogEndGame = {
-      { { 400, 118 }, "Well done! Every match of three or more clears the tower a little further." },
+      { { 124, 300 }, "Well done! Every match of three or more clears the tower a little further." },
     },
   },
   -- The runner keeps its last event waiting; the level has ended before.

@@ -3,6 +3,8 @@
 -- in the third ring's eighth. Rings and slots of "ExplodePowerUp" count
 -- from 1; an "Arrow" or a highlight at { -1, -1 } marks the first bomb on
 -- the tower, wherever the rings have taken it.
+-- Every dialog stands left of the tower, clear of its rings and of the
+-- buttons in the corners.
 Tutorial = {
   -- The bomb is pointed out while the rings stand still. From here on no
   -- three pieces are taken away: whatever the bombs shake loose, no match
@@ -15,7 +17,7 @@ Tutorial = {
     Highlights = { { -1, -1 } },
     Arrow = { -1, -1 },
     ModalDialog = {
-      { { 400, 118 }, "This round piece is a bomb. When it goes off, it clears the pieces around it." },
+      { { 124, 300 }, "This round piece is a bomb. When it goes off, it clears the pieces around it." },
     },
   },
   -- The tutorial sets it off itself, and lets the pieces settle a moment;
@@ -28,7 +30,7 @@ Tutorial = {
     LockRings = { 1, 2, 3, 4, 5 },
     ExplodePowerUp = { 1, 3 },
     Dialog = {
-      { { 400, 118 }, "Watch it go off!" },
+      { { 124, 300 }, "Watch it go off!" },
     },
   },
   -- The player sets off the other one: a double click on it tells the
@@ -39,14 +41,14 @@ Tutorial = {
     Arrow = { -1, -1 },
     Overlay = "sprites/jugs/jug-glow-ends",
     Dialog = {
-      { { 400, 118 }, "Now click twice, quickly, on the other bomb." },
+      { { 124, 300 }, "Now click twice, quickly, on the other bomb." },
     },
   },
   {
     __type__ = "Event",
     __eventname__ = "done",
     ModalDialogEndGame = {
-      { { 400, 118 }, "Well done! Long matches and combos leave bombs behind; keep them for a tight spot." },
+      { { 124, 300 }, "Well done! Long matches and combos leave bombs behind; keep them for a tight spot." },
     },
   },
   -- The runner keeps its last event waiting; the level has ended before.

@@ -14,6 +14,16 @@ namespace {
 
 constexpr int32_t kComboFontSize = 50;
 constexpr int32_t kComboLayoutFlags = TTextLayout::kCentreLines | TTextLayout::kCentreBlock;
+// The smallest a number is drawn, of its laid-out size.
+constexpr float kSmallestScale = 0.8f;
+// Blank pixels kept between two numbers' places.
+constexpr int32_t kComboGap = 4;
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TRect Raised(const TRect& rect, int32_t rise) { return TRect(rect.left, rect.top - rise, rect.right, rect.bottom - rise); }
 
 }  // namespace
 
@@ -60,20 +70,52 @@ void TComboViewImpl::Draw() {
   const bool entered = !platform->IsIn2d() && platform->Begin2d();
   Update();
   if (mTowerView) {
-    for (const TPopup& popup : mPopups) DrawPopup(popup);
+    std::vector<TRect> taken;
+    for (TPopup& popup : mPopups) DrawPopup(popup, taken);
   }
   if (entered) platform->End2d();
 }
 
-void TComboViewImpl::DrawPopup(const TPopup& popup) {
+TRect TComboViewImpl::InkReach(const TRect& box) const {
+  // The block is centred on the box's middle row; half its height is the
+  // layout's offset upward from there.
+  const float halfHeight = -mLayout->GetVerticalOffset();
+  const float middle = static_cast<float>(box.top + mLayout->GetTop());
+  return TRect(box.left + static_cast<int32_t>(kSmallestScale * static_cast<float>(mLayout->GetLeft())),
+               static_cast<int32_t>(middle - halfHeight), box.left + mLayout->GetRight(),
+               static_cast<int32_t>(middle + halfHeight) + 1);
+}
+
+// Each number already placed can push the reach up once: once the reach is
+// above it, it stays above it.
+int32_t TComboViewImpl::RiseClearOf(const TRect& box, const std::vector<TRect>& taken) const {
+  const TRect reach = InkReach(box);
+  int32_t rise = 0;
+  for (size_t pass = 0; pass < taken.size(); ++pass) {
+    const auto hit = std::find_if(taken.begin(), taken.end(),
+                                  [&](const TRect& other) { return Overlap(Raised(reach, rise), other); });
+    if (hit == taken.end()) break;
+    rise = reach.bottom - hit->top + kComboGap;
+  }
+  return rise;
+}
+
+void TComboViewImpl::DrawPopup(TPopup& popup, std::vector<TRect>& taken) {
   TCellLocator place(mTowerView, false);
   place.Set(popup.ring, popup.slot, false);
   // A damaged ring geometry can put a cell anywhere, or nowhere at all.
   const TVec2 point = place.GetPosition();
   if (!IsWithinScreenReach(point)) return;
   mLayout->SetText(TString::Format("%d", popup.points));
+  const TRect cellBox = BoxAround(point);
+  if (!popup.placed) {
+    popup.rise = RiseClearOf(cellBox, taken);
+    popup.placed = true;
+  }
+  const TRect box = Raised(cellBox, popup.rise);
+  taken.push_back(InkReach(box));
   const float scale = ScaleAt(popup.progress);
-  mLayout->Draw(BoxAround(point), scale, scale, 0.0f, TVec2(0, 0), 1.0f - popup.progress);
+  mLayout->Draw(box, scale, scale, 0.0f, TVec2(0, 0), 1.0f - popup.progress);
 }
 
 }  // namespace GUI

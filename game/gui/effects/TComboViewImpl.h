@@ -20,7 +20,9 @@ namespace GUI {
 // each number pulses in size twice and fades out within two seconds of its
 // own game clock, so pausing the game holds the popups. Numbers are drawn
 // over the tower view's cells; before the play window hands it the tower
-// view they age unseen. Main thread only.
+// view they age unseen. A number that would touch one already shown rises
+// above it when it first shows, and keeps that place for its life, so that
+// two numbers never read as one. Main thread only.
 class TComboViewImpl final : public GamePlay::IScoringObserver {
  public:
   static constexpr uint32_t kLifetimeMs = 2000;
@@ -36,6 +38,8 @@ class TComboViewImpl final : public GamePlay::IScoringObserver {
     float progress = 0.0f;  // 0 when new, 1 at the end of its life
     int32_t points = 0;
     std::unique_ptr<GamePlay::IClockProxy> clock;
+    bool placed = false;  // its rise is chosen at its first draw
+    int32_t rise = 0;     // pixels above its cell
   };
 
   TComboViewImpl();
@@ -62,7 +66,15 @@ class TComboViewImpl final : public GamePlay::IScoringObserver {
 
  private:
   void Update();
-  void DrawPopup(const TPopup& popup);
+  // Draws the popup clear of the places of the numbers drawn before it in
+  // this frame, and adds its own place to them.
+  void DrawPopup(TPopup& popup, std::vector<TRect>& taken);
+  // Where the laid-out number can show over its life, drawn into the box:
+  // at 0.8 to 1 times its size, scaled from the box's corner.
+  TRect InkReach(const TRect& box) const;
+  // How far above the box the number must rise to stand clear of every
+  // place taken.
+  int32_t RiseClearOf(const TRect& box, const std::vector<TRect>& taken) const;
 
   GamePlay::ITowerView* mTowerView = nullptr;
   std::unique_ptr<TTextLayout> mLayout;

@@ -3,7 +3,8 @@
 -- function is not run: the case leads instead).
 AddImage("backgrounds/title", 800, 600)
 AddImage("backgrounds/play", 800, 600)
-AddImage("backgrounds/longdialog", 512, 256)
+AddImage("backgrounds/dialog", 512, 256)
+AddImage("backgrounds/dialog-tall", 512, 300)
 AddImage("buttons/level-open", 72, 72)
 AddImage("buttons/level-shut", 72, 72)
 AddImage("buttons/menu-up", 220, 56)

@@ -1,7 +1,8 @@
 -- What every case starts from: the pictures the screens show, without a
 -- display, the main loop's style and run table, and the table's probes.
 for _, image in ipairs{ { "backgrounds/title", 800, 600 }, { "backgrounds/play", 800, 600 },
-                        { "backgrounds/longdialog", 512, 256 }, { "backgrounds/scoretable", 512, 424 },
+                        { "backgrounds/dialog", 512, 256 }, { "backgrounds/dialog-tall", 512, 300 },
+                        { "backgrounds/scoretable", 512, 424 },
                         { "backgrounds/black-1", 64, 64 }, { "sprites/table/row-highlight", 464, 40 },
                         { "sprites/jugs/jug-jewel-yel", 32, 32 }, { "sprites/jugs/jug-jewel-blu", 32, 32 },
                         { "buttons/level-open", 72, 72 }, { "buttons/level-shut", 72, 72 },
