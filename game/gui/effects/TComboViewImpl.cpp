@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/gui/play/ScreenReach.h"
-#include "game/gui/play/TCellLocator.h"
+#include "game/gui/tower/ScreenReach.h"
+#include "game/gui/tower/TCellLocator.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "media/text/TTextLayout.h"
 #include "platform/TPlatform.h"

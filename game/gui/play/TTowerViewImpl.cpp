@@ -6,7 +6,7 @@
 #include "game/gui/effects/TGraphicRegistry.h"
 #include "game/gui/main/TGameApp.h"
 #include "game/gui/play/LevelEndFlows.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/views/TViewFactory.h"
 #include "game/rules/level/TLevelSettings.h"

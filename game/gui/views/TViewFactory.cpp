@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/gui/effects/TExplosionEffect.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/play/TTowerViewImpl.h"
 #include "game/gui/views/IVanishingSounds.h"
 #include "game/gui/views/TBlockedPieceView.h"

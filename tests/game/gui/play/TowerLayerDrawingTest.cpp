@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/play/TCellLocator.h"
-#include "game/gui/play/TRingRecord.h"
+#include "game/gui/tower/TCellLocator.h"
+#include "game/gui/tower/TRingRecord.h"
 #include "game/gui/play/TTowerViewImpl.h"
 #include "game/gui/views/TViewFactory.h"
 #include "game/rules/level/TLevelSettings.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/play/TTowerViewImpl.h"
 #include "game/gui/views/TViewFactory.h"
 #include "game/rules/level/TLevelSettings.h"

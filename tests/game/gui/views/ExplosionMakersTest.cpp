@@ -11,7 +11,7 @@
 
 #include "game/gui/effects/IEffect.h"
 #include "game/gui/effects/TExplosionEffect.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/play/TTowerViewImpl.h"
 #include "game/gui/views/TViewFactory.h"
 #include "game/rules/level/TLevelSettings.h"
