@@ -4,7 +4,7 @@
 
 #include "game/gui/effects/OptionalGraphic.h"
 #include "game/gui/effects/TControlTimeline.h"
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayRecords.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/progress/TWorldData.h"
 #include "game/rules/control/TClockProxyRegistry.h"
@@ -53,7 +53,8 @@ void DrawText(TTextLayout& text, const TRect& rect) { text.Draw(rect, 1.0f, 1.0f
 }  // namespace
 
 TLevelBanner::TLevelBanner(TLevelBannerGraphics graphics, GamePlay::IScoringModel* scoring,
-                           GamePlay::ITowerView* towerView, std::function<void()> expertSound)
+                           GamePlay::ITowerView* towerView, const IPlayRecords& records,
+                           std::function<void()> expertSound)
     : mGraphics(std::move(graphics)),
       mScoreText(MakeBannerText(kScoreBoxWidth, TTextLayout::kRightAlignLines, kBannerWhite)),
       mTargetText(MakeBannerText(kScoreBoxWidth, TTextLayout::kRightAlignLines, kBannerGold)),
@@ -61,6 +62,7 @@ TLevelBanner::TLevelBanner(TLevelBannerGraphics graphics, GamePlay::IScoringMode
       mLevelText(MakeBannerText(kLevelBoxWidth, TTextLayout::kCentreLines, kBannerWhite)),
       mScoring(scoring),
       mTowerView(towerView),
+      mRecords(records),
       mExpertSound(std::move(expertSound)) {}
 
 TLevelBanner::~TLevelBanner() {
@@ -77,7 +79,7 @@ const TString& TLevelBanner::GetTargetText() const { return mTargetText->GetText
 void TLevelBanner::Refresh() {
   const int32_t score = mScoring->GetLevelScore();
   const int32_t target = mScoring->GetMedalTarget();
-  if (GamePlay::TMetrics* metrics = TGameApp::Instance().GetMetrics()) metrics->SetLevelScore(score);
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) metrics->SetLevelScore(score);
   mScoreText->SetText(TString::Format("%d", score));
   mTargetText->SetText(TString::Format("%d", target));
   const GamePlay::TLevelKey key = mScoring->GetLevelKey();

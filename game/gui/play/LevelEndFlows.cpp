@@ -1,7 +1,7 @@
 #include "game/gui/play/LevelEndFlows.h"
 
-#include "game/gui/main/TGameApp.h"
 #include "game/gui/play/TArcadeWindow.h"
+#include "game/gui/progress/IPlayModes.h"
 #include "game/gui/progress/TWorldData.h"
 #include "game/rules/level/TLevelSettings.h"
 #include "windows/core/TWindowManager.h"
@@ -40,15 +40,14 @@ void RunLoseFlow(TArcadeWindow* playWindow, const GamePlay::TLevelKey& key) {
   HidePauseButton(playWindow);
 }
 
-void RunWonFlow(TArcadeWindow* playWindow, const GamePlay::TLevelKey& key) {
+void RunWonFlow(TArcadeWindow* playWindow, IPlayModes& modes, const GamePlay::TLevelKey& key) {
   if (key.world == kZenWorldOfFlows) {
     RunFlowScript("DoModal('scripts/collectable_table_zen.lua')");
     HidePauseButton(playWindow);
     return;
   }
-  TGameApp& app = TGameApp::Instance();
-  if (GamePlay::HasTutorialSettings(key, app)) {
-    if (!app.IsTutorialMode()) app.SetTutorialSeen(key);
+  if (GamePlay::HasTutorialSettings(key, modes)) {
+    if (!modes.IsTutorialMode()) modes.SetTutorialSeen(key);
     RunFlowScript(key.world == kGameEndWorldOfFlows ? "DoModal('scripts/backfromendgame.lua')"
                                                     : "DoModal('scripts/backtometamapfromtutorial.lua')");
     return;

@@ -4,8 +4,9 @@
 
 #include "game/gui/effects/TEndLevelAnimation.h"
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/main/TGameApp.h"
 #include "game/gui/play/LevelEndFlows.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayRecords.h"
 #include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/views/TViewFactory.h"
@@ -49,7 +50,8 @@ float NormalisedAngle(float angle) {
 
 TTowerViewImpl::TTowerViewImpl(TArcadeWindow* playWindow, TGraphicRegistry* registry,
                                GamePlay::TPoint centre, TViewFactory* viewFactory,
-                               TBpmFlasher* bpmFlasher, const GamePlay::TLevelSettings& settings)
+                               TBpmFlasher* bpmFlasher, IPlayModes& modes, const IPlayRecords& records,
+                               const GamePlay::TLevelSettings& settings)
     : mPlayWindow(playWindow),
       mRegistry(registry),
       mViewFactory(viewFactory),
@@ -59,7 +61,9 @@ TTowerViewImpl::TTowerViewImpl(TArcadeWindow* playWindow, TGraphicRegistry* regi
       mWorld(settings.GetWorld()),
       mLevel(settings.GetLevel()),
       mCentre(centre),
-      mTutorialLevel(settings.IsTutorial()) {
+      mTutorialLevel(settings.IsTutorial()),
+      mModes(modes),
+      mRecords(records) {
   mEndLevelAnimation = CreateEndLevelAnimation(this, *registry);
 }
 
@@ -127,7 +131,7 @@ void TTowerViewImpl::EndWithMessage() {
   const GamePlay::TLevelKey key = GetLevelKey();
   mDelayedAction.Set([playWindow, key] { RunLoseFlow(playWindow, key); }, kLoseFlowDelayMs);
   mLoseFlowArmed = true;
-  if (GamePlay::TMetrics* metrics = TGameApp::Instance().GetMetrics()) metrics->AddLevelFailed();
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) metrics->AddLevelFailed();
 }
 
 void TTowerViewImpl::OnLevelEnd() {
@@ -145,16 +149,17 @@ void TTowerViewImpl::StopAlmostTimeOut() {
 }
 
 bool TTowerViewImpl::TakesTutorialSettings() const {
-  return GamePlay::HasTutorialSettings(GetLevelKey(), TGameApp::Instance());
+  return GamePlay::HasTutorialSettings(GetLevelKey(), mModes);
 }
 
 void TTowerViewImpl::LeadOnFromTheWonLevel() {
   TArcadeWindow* playWindow = mPlayWindow;
+  IPlayModes* modes = &mModes;
   const GamePlay::TLevelKey key = GetLevelKey();
   if (mEndLevelAnimation && key.world != kZenWorldOfView && !TakesTutorialSettings()) {
-    mEndLevelAnimation->StartFlash([playWindow, key] { RunWonFlow(playWindow, key); });
+    mEndLevelAnimation->StartFlash([playWindow, modes, key] { RunWonFlow(playWindow, *modes, key); });
   } else {
-    RunWonFlow(playWindow, key);
+    RunWonFlow(playWindow, mModes, key);
   }
 }
 
@@ -212,6 +217,16 @@ GamePlay::TCell TTowerViewImpl::GetHover() {
 
 void TTowerViewImpl::ShowPowerUpArea(int32_t ring, int32_t slot) {
   if (mLayer) mLayer->ShowPowerUpArea(ring, slot);
+}
+
+std::unique_ptr<TTowerViewImpl> CreateTowerView(TViewFactory& factory, TArcadeWindow* playWindow,
+                                                IPlayModes& modes, const IPlayRecords& records,
+                                                const GamePlay::TLevelSettings& settings) {
+  constexpr GamePlay::TPoint kTowerCentre{400, 300};
+  auto view = std::make_unique<TTowerViewImpl>(playWindow, factory.GetRegistry(), kTowerCentre, &factory,
+                                               factory.GetFlasher(), modes, records, settings);
+  factory.SetTowerView(view.get());
+  return view;
 }
 
 }  // namespace GUI

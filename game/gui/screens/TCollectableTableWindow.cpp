@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "game/gui/effects/IEndLevelAnimation.h"
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayRecords.h"
 #include "game/gui/progress/TLevelStatusTable.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/progress/TWorldData.h"
@@ -72,7 +73,9 @@ TCollectableTableWindow* TCollectableTableWindow::Cast(TWindow* window) {
   return window && window->IsKindOf(ClassId()) ? static_cast<TCollectableTableWindow*>(window) : nullptr;
 }
 
-std::unique_ptr<TWindow> TCollectableTableWindow::Create() { return std::make_unique<TCollectableTableWindow>(); }
+std::unique_ptr<TWindow> TCollectableTableWindow::Create(const IPlayModes& modes, const IPlayRecords& records) {
+  return std::make_unique<TCollectableTableWindow>(modes, records);
+}
 
 TString TCollectableTableWindow::FormatElapsedTime(uint32_t seconds) {
   TString text;
@@ -88,8 +91,10 @@ GamePlay::TLevelKey TCollectableTableWindow::QuoteLevel(const GamePlay::TLevelKe
   return {n / kQuoteLevelsPerWorld % kQuoteWorldCount + 1, n % kQuoteLevelsPerWorld + 1};
 }
 
-TCollectableTableWindow::TCollectableTableWindow()
-    : mOwnedSequencer(std::make_unique<TScoreSequencer>(*this)), mSequencer(mOwnedSequencer.get()) {
+TCollectableTableWindow::TCollectableTableWindow(const IPlayModes& modes, const IPlayRecords& records)
+    : mModes(modes),
+      mRecords(records),
+      mOwnedSequencer(std::make_unique<TScoreSequencer>(*this)), mSequencer(mOwnedSequencer.get()) {
   mStartScreens.SetQuiet(true);
   mQuotes.SetQuiet(true);
   RegisterLuaFunctions();
@@ -123,9 +128,8 @@ void TCollectableTableWindow::OnCreated() {
   THostBridge::Instance().SendGameBreak();
   mStartScreens.Load(kTableStartScreens);
   mQuotes.Load(kTableQuotes);
-  TGameApp& app = TGameApp::Instance();
-  if (TLevelStatusTable* status = app.GetLevelStatusTable()) status->CommitPendingResult();
-  mHiscoresHidden = app.GetPortalMode() == kTablePortalModeNoHiscores;
+  if (TLevelStatusTable* status = mRecords.GetLevelStatusTable()) status->CommitPendingResult();
+  mHiscoresHidden = mModes.GetPortalMode() == kTablePortalModeNoHiscores;
   if (mHiscoresHidden) SetRowShown(kTableHiscoresButton, false);
 }
 
@@ -338,7 +342,7 @@ bool TCollectableTableWindow::CountBlockerBonus(uint32_t) {
 bool TCollectableTableWindow::ShowTotalScore(uint32_t) {
   SetRowShown("TotalScore", true);
   mFinished = true;
-  if (GamePlay::TMetrics* metrics = TGameApp::Instance().GetMetrics()) metrics->AddLevelCompleted();
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) metrics->AddLevelCompleted();
   return true;
 }
 
@@ -433,7 +437,7 @@ int32_t TCollectableTableWindow::CountPowerUpPieces() {
 // ---- The target.
 
 int32_t TCollectableTableWindow::ExpertTarget() const {
-  TLevelStatusTable* status = TGameApp::Instance().GetLevelStatusTable();
+  TLevelStatusTable* status = mRecords.GetLevelStatusTable();
   return status ? status->GetExpertTarget(mLevel) : 0;
 }
 

@@ -2,7 +2,8 @@
 
 #include "game/gui/effects/TFadeInTask.h"
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayerPrefs.h"
 #include "game/gui/screens/GameWindowTasks.h"
 #include "game/gui/sound/TSoundFactory.h"
 #include "platform/TPlatform.h"
@@ -38,11 +39,14 @@ TMainMenuWindow* TMainMenuWindow::Cast(TWindow* window) {
   return window && window->IsKindOf(ClassId()) ? static_cast<TMainMenuWindow*>(window) : nullptr;
 }
 
-std::unique_ptr<TWindow> TMainMenuWindow::Create() { return std::make_unique<TMainMenuWindow>(); }
+std::unique_ptr<TWindow> TMainMenuWindow::Create(const IPlayModes& modes, const IPlayerPrefs& players) {
+  return std::make_unique<TMainMenuWindow>(modes, players);
+}
 
 // Bound through the window's link, a function the script keeps after this
 // menu went does nothing instead of reaching a freed window.
-TMainMenuWindow::TMainMenuWindow() {
+TMainMenuWindow::TMainMenuWindow(const IPlayModes& modes, const IPlayerPrefs& players)
+    : mModes(modes), mPlayers(players) {
   TWindowManager* manager = PlatformWindowManager();
   TWindowScript* script = manager ? manager->GetScript() : nullptr;
   if (script == nullptr) return;
@@ -68,7 +72,7 @@ void TMainMenuWindow::PostCreate() {
   }
   mMoreGamesAvailable = FileExists(kMoreGamesFile);
   mDrawingOn = true;
-  if (TGameApp::Instance().GetPortalMode() == kMsnPortal) Hide("viewhighscores");
+  if (mModes.GetPortalMode() == kMsnPortal) Hide("viewhighscores");
 }
 
 void TMainMenuWindow::Draw() {
@@ -91,20 +95,19 @@ void TMainMenuWindow::Update() {
 void TMainMenuWindow::RefreshMenu() {
   if (!mMoreGamesAvailable) Hide("MoreGames");
   ShowWelcome();
-  if (TGameApp::Instance().IsZenModeLocked()) Hide("zenButton");
+  if (mModes.IsZenModeLocked()) Hide("zenButton");
 }
 
 void TMainMenuWindow::ShowWelcome() {
-  TGameApp& app = TGameApp::Instance();
   TText* welcome = TText::Cast(FindChild("welcome"));
-  if (app.GetNumUsers() == 0) {
+  if (mPlayers.GetNumUsers() == 0) {
     if (welcome) welcome->SetLabel("");
     Hide("changeplayer");
     return;
   }
   TPlatform* platform = TPlatform::Instance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  if (welcome && strings) welcome->SetLabel(strings->GetString("WelcomeLabel", app.GetCurrentUserName()));
+  if (welcome && strings) welcome->SetLabel(strings->GetString("WelcomeLabel", mPlayers.GetCurrentUserName()));
 }
 
 void TMainMenuWindow::Hide(const char* name) {

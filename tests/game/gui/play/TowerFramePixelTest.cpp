@@ -31,6 +31,7 @@
 #include "tests/support/DevicePlatform.h"
 #include "tests/support/DisplayOpening.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/LevelRig.h"
 
 namespace GUI {
@@ -87,7 +88,7 @@ class TowerFramePixelTest : public testing::Test {
     factory = std::make_unique<TViewFactory>(&registry, nullptr, true, 1.0f);
     auto settings = GamePlay::TLevelSettings::Load(kPieLevel, "levels/world02.xml", false);
     if (!settings) return;
-    towerView = factory->CreateTowerView(nullptr, *settings);
+    towerView = CreateTowerView(*factory, nullptr, playModes, playRecords, *settings);
     rig = std::make_unique<LevelRig>(BuiltDataFolder::ProgramFolder(), kPieLevel, TuningFromStrings(),
                                      LevelViews{factory.get(), factory.get(), towerView.get()});
     if (!rig->IsReady()) return;
@@ -140,6 +141,8 @@ class TowerFramePixelTest : public testing::Test {
   TDx3dDisplayHandler* display = &desktop.Display();
   TGraphicRegistry registry;
   std::unique_ptr<TViewFactory> factory;
+  FakePlayModes playModes;
+  FakePlayRecords playRecords;
   std::unique_ptr<TTowerViewImpl> towerView;
   std::unique_ptr<LevelRig> rig;
 };

@@ -25,7 +25,7 @@ class LevelStatusTableTest : public ProgressRig {
                      {{"L0101", "0"}, {"L0102", "0"}, {"L0103", "0"}, {"L0201", "0"}, {"L0202", "0"},
                       {"L0203", "1000"}, {"Zen01", "0"}, {"Zen02", "0"}, {"Zen03", "0"}, {"Zen04", "500"}});
     targets = std::make_unique<GamePlay::TMedalTargets>();
-    table = std::make_unique<TLevelStatusTable>(targets.get(), app.GetHiscores());
+    table = std::make_unique<TLevelStatusTable>(targets.get(), app.GetHiscores(), app, app, app);
   }
 
   // The stored digits, with the level at the index set to the digit.
