@@ -6,6 +6,7 @@
 #include "game/gui/tower/TCellLocator.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "media/text/TTextLayout.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 
 namespace GUI {
@@ -57,12 +58,11 @@ void TComboViewImpl::Update() {
 void TComboViewImpl::Draw() {
   TPlatform* platform = TPlatform::Instance();
   if (!platform) return;
-  const bool entered = !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(platform);
   Update();
   if (mTowerView) {
     for (const TPopup& popup : mPopups) DrawPopup(popup);
   }
-  if (entered) platform->End2d();
 }
 
 void TComboViewImpl::DrawPopup(const TPopup& popup) {

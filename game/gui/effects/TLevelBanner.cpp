@@ -11,6 +11,7 @@
 #include "game/rules/scoring/IScoringModel.h"
 #include "game/rules/tower/ITowerView.h"
 #include "media/text/TTextLayout.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 
 namespace GUI {
@@ -94,10 +95,8 @@ void TLevelBanner::UpdateBanners() {
   if (!mTimeline) return;
   // The banner's pictures are placed on the screen: outside the 2D drawing
   // state the device would take them through the scene's 3D states.
-  TPlatform* platform = TPlatform::Instance();
-  const bool entered2d = platform && !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(TPlatform::Instance());
   mTimeline->Update();
-  if (entered2d) platform->End2d();
 }
 
 // The expert banner waits for a message over the tower to go, unless it
@@ -127,8 +126,7 @@ bool TLevelBanner::StartBanner(std::unique_ptr<GamePlay::IClockProxy>& clock,
 }
 
 void TLevelBanner::Draw() {
-  TPlatform* platform = TPlatform::Instance();
-  const bool entered2d = platform && !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(TPlatform::Instance());
   Refresh();
   DrawIfPresent(IsTargetReached() ? mGraphics.scoreBoxLit : mGraphics.scoreBox, kScoreBoxAt, 1.0f, 1.0f, 0.0f);
   DrawIfPresent(mGraphics.targetPlate, kTargetPlateAt, 1.0f, 1.0f, 0.0f);
@@ -137,7 +135,6 @@ void TLevelBanner::Draw() {
   DrawLabel("Expert:", kTargetRowTop);
   DrawLabel("Score:", kScoreRowTop);
   DrawText(*mLevelText, RowAt(kRowsLeft, kLevelRowTop, kLevelBoxWidth));
-  if (entered2d) platform->End2d();
 }
 
 void TLevelBanner::DrawLabel(const char* label, int32_t top) {

@@ -31,6 +31,7 @@
 #include "game/rules/scoring/TScoring.h"
 #include "game/rules/tower/TTower.h"
 #include "online/THostBridge.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 #include "platform/text/Log.h"
 #include "windows/core/TWindowManager.h"
@@ -79,9 +80,8 @@ void BindPlayFunction(lua_State* L, const char* name, TArcadeWindow* window,
 void DrawSceneIn2d(const std::shared_ptr<ScriptAnim::TAnimations>& scene) {
   TPlatform* platform = TPlatform::Instance();
   if (!scene || !platform) return;
-  const bool entered = !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(platform);
   DrawScene(scene, 1.0f);
-  if (entered) platform->End2d();
 }
 
 std::unique_ptr<TLifeBar> MakeLifeBar(TGraphicRegistry& registry, GamePlay::TPoint centre,
@@ -109,9 +109,8 @@ std::unique_ptr<TLevelBanner> MakeLevelBanner(TGraphicRegistry& registry, GamePl
 void DrawMessageViewIn2d(TTutorialMsgViewImpl& view) {
   TPlatform* platform = TPlatform::Instance();
   if (!platform) return;
-  const bool entered = !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(platform);
   view.Draw();
-  if (entered) platform->End2d();
 }
 
 }  // namespace

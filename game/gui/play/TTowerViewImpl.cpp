@@ -14,6 +14,7 @@
 #include "game/rules/scoring/IScoringModel.h"
 #include "game/rules/control/ISoundFactoryView.h"
 #include "game/rules/tower/ITowerModel.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 
 namespace GUI {
@@ -172,26 +173,24 @@ void TTowerViewImpl::DrawFirstPass() {
     if (alive.expired()) return;
   }
   if (mLayer) mLayer->TellPieceViewsTheirCells();
-  TPlatform* platform = TPlatform::Instance();
-  const bool entered2d = platform && !platform->IsIn2d() && platform->Begin2d();
-  mJugPie->Draw(mLevelEnded);
-  if (mLayer) {
-    mLayer->DrawPieces(mLevelEnded);
-    mLayer->DrawEffects();
+  {
+    T2dDrawingScope in2d(TPlatform::Instance());
+    mJugPie->Draw(mLevelEnded);
+    if (mLayer) {
+      mLayer->DrawPieces(mLevelEnded);
+      mLayer->DrawEffects();
+    }
+    // The message banners' first drawing comes with the banners.
   }
-  // The message banners' first drawing comes with the banners.
-  if (entered2d) platform->End2d();
   mDelayedAction.Poll();
 }
 
 void TTowerViewImpl::DrawSecondPass() {
-  TPlatform* platform = TPlatform::Instance();
-  const bool entered2d = platform && !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(TPlatform::Instance());
   if (mLayer) mLayer->DrawArrows(mLevelEnded);
   // The message banners' second drawing comes with the banners.
   const TVec2 centre(static_cast<float>(mCentre.x), static_cast<float>(mCentre.y));
   if (mEndLevelAnimation) mEndLevelAnimation->DrawPanel(centre);
-  if (entered2d) platform->End2d();
 }
 
 void TTowerViewImpl::ResetHighlights() {
