@@ -13,6 +13,9 @@ class TArcadeWindow;
 // itself outlives them (windows are deleted later), but may have left its
 // dialog. Without a play window nothing is hidden. A won tutorial level is
 // marked seen in the play modes, unless the tutorials themselves are played.
+// Runs the Lua text on the window manager's script, when there is one.
+void RunPlayLuaString(const char* text);
+
 void RunLoseFlow(TArcadeWindow* playWindow, const GamePlay::TLevelKey& key);
 void RunWonFlow(TArcadeWindow* playWindow, IPlayModes& modes, const GamePlay::TLevelKey& key);
 

@@ -8,6 +8,7 @@
 #include "game/gui/effects/TGraphicRegistry.h"
 #include "game/gui/effects/TLevelBanner.h"
 #include "game/gui/effects/TLifeBar.h"
+#include "game/gui/play/LevelEndFlows.h"
 #include "game/gui/play/PlayTuning.h"
 #include "game/gui/play/PregameTutorial.h"
 #include "game/gui/play/TStatisticView.h"
@@ -63,17 +64,6 @@ constexpr int32_t kRequestingPortal = 1;
 TWindowScript* PlayScript() {
   TWindowManager* manager = PlatformWindowManager();
   return manager ? manager->GetScript() : nullptr;
-}
-
-void RunPlayLuaString(const char* text) {
-  if (TWindowScript* script = PlayScript()) script->DoLuaString(text, -1);
-}
-
-template <class R, class... Args>
-void BindPlayFunction(lua_State* L, const char* name, TArcadeWindow* window,
-                      R (TArcadeWindow::*method)(Args...)) {
-  PushWindowMethod(L, window, method);
-  SetGlobal(L, name);
 }
 
 // Scenes draw in 2D; a pass already in 2D is left open.
@@ -179,14 +169,14 @@ void TArcadeWindow::RegisterLuaFunctions() {
   TWindowScript* script = PlayScript();
   if (!script) return;
   lua_State* L = script->GetState();
-  BindPlayFunction(L, "Restart", this, &TArcadeWindow::Restart);
-  BindPlayFunction(L, "ResetGame", this, &TArcadeWindow::ResetGame);
-  BindPlayFunction(L, "SetLevel", this, &TArcadeWindow::SetLevel);
-  BindPlayFunction(L, "PauseGame", this, &TArcadeWindow::PauseGame);
-  BindPlayFunction(L, "ResumeGame", this, &TArcadeWindow::ResumeGame);
-  BindPlayFunction(L, "QuitFromGame", this, &TArcadeWindow::QuitFromGame);
-  BindPlayFunction(L, "GameFinish", this, &TArcadeWindow::GameFinish);
-  BindPlayFunction(L, "IsGameEndScreen", this, &TArcadeWindow::IsGameEndScreen);
+  BindWindowMethod(L, "Restart", this, &TArcadeWindow::Restart);
+  BindWindowMethod(L, "ResetGame", this, &TArcadeWindow::ResetGame);
+  BindWindowMethod(L, "SetLevel", this, &TArcadeWindow::SetLevel);
+  BindWindowMethod(L, "PauseGame", this, &TArcadeWindow::PauseGame);
+  BindWindowMethod(L, "ResumeGame", this, &TArcadeWindow::ResumeGame);
+  BindWindowMethod(L, "QuitFromGame", this, &TArcadeWindow::QuitFromGame);
+  BindWindowMethod(L, "GameFinish", this, &TArcadeWindow::GameFinish);
+  BindWindowMethod(L, "IsGameEndScreen", this, &TArcadeWindow::IsGameEndScreen);
 }
 
 bool TArcadeWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }

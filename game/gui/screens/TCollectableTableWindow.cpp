@@ -9,6 +9,7 @@
 #include "game/gui/progress/TLevelStatusTable.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/progress/TWorldData.h"
+#include "game/gui/screens/ScreenWindowParts.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "game/rules/pieces/PieceAs.h"
 #include "game/rules/scoring/IEndLevelAnimationView.h"
@@ -45,13 +46,6 @@ constexpr const char* kTableLeaveButtons[] = {"quit", kTableHiscoresButton, "bac
 constexpr const char* kTableRows[] = {"DestroyedPieces", "MatchCombos", "ElapsedTime",     "LevelScore",
                                       "BlockerBonus",    "PowerUpBonus", "TimeBonus",      "TotalScore",
                                       "ExpertScore",     "PowerUpBonusHL", "BlockerBonusHL", "TimeBonusHL"};
-
-template <class R, class... Args>
-void BindTableFunction(lua_State* L, const char* name, TCollectableTableWindow* window,
-                       R (TCollectableTableWindow::*method)(Args...)) {
-  PushWindowMethod(L, window, method);
-  SetGlobal(L, name);
-}
 
 GamePlay::TLevelResult& TableLevelResult() { return GamePlay::TWorldData::Instance().GetLevelResult(); }
 
@@ -105,15 +99,11 @@ TCollectableTableWindow::~TCollectableTableWindow() = default;
 bool TCollectableTableWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
 void TCollectableTableWindow::RegisterLuaFunctions() {
-  TWindowManager* manager = PlatformWindowManager();
-  TWindowScript* script = manager ? manager->GetScript() : nullptr;
-  if (!script) return;
-  lua_State* L = script->GetState();
-  BindTableFunction(L, "IsShowedEndLevelQuote", this, &TCollectableTableWindow::IsShowedEndLevelQuote);
-  BindTableFunction(L, "ShowEndLevelQuote", this, &TCollectableTableWindow::ShowEndLevelQuote);
-  BindTableFunction(L, "SpeedUpEvents", this, &TCollectableTableWindow::SpeedUpEvents);
-  BindTableFunction(L, "IsFinishedEndLevelQuote", this, &TCollectableTableWindow::IsFinishedEndLevelQuote);
-  BindTableFunction(L, "FinishEndLevelQuote", this, &TCollectableTableWindow::FinishEndLevelQuote);
+  BindToNewestWindow("IsShowedEndLevelQuote", this, &TCollectableTableWindow::IsShowedEndLevelQuote);
+  BindToNewestWindow("ShowEndLevelQuote", this, &TCollectableTableWindow::ShowEndLevelQuote);
+  BindToNewestWindow("SpeedUpEvents", this, &TCollectableTableWindow::SpeedUpEvents);
+  BindToNewestWindow("IsFinishedEndLevelQuote", this, &TCollectableTableWindow::IsFinishedEndLevelQuote);
+  BindToNewestWindow("FinishEndLevelQuote", this, &TCollectableTableWindow::FinishEndLevelQuote);
 }
 
 void TCollectableTableWindow::OnCreated() {

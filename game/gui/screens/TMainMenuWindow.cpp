@@ -5,6 +5,7 @@
 #include "game/gui/progress/IPlayModes.h"
 #include "game/gui/progress/IPlayerPrefs.h"
 #include "game/gui/screens/GameWindowTasks.h"
+#include "game/gui/screens/ScreenWindowParts.h"
 #include "game/gui/sound/TSoundFactory.h"
 #include "platform/TPlatform.h"
 #include "platform/file/FileIndex.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr float kMainMenuFadeSpeed = 1.0f;
 constexpr const char* kMoreGamesFile = "xsell/xsell.xml";
 constexpr int32_t kMsnPortal = 1;
-
-void BindMainMenuFunction(lua_State* L, const char* name, TMainMenuWindow* menu, void (TMainMenuWindow::*method)()) {
-  PushWindowMethod(L, menu, method);
-  SetGlobal(L, name);
-}
 
 }  // namespace
 
@@ -47,12 +43,8 @@ std::unique_ptr<TWindow> TMainMenuWindow::Create(const IPlayModes& modes, const 
 // menu went does nothing instead of reaching a freed window.
 TMainMenuWindow::TMainMenuWindow(const IPlayModes& modes, const IPlayerPrefs& players)
     : mModes(modes), mPlayers(players) {
-  TWindowManager* manager = PlatformWindowManager();
-  TWindowScript* script = manager ? manager->GetScript() : nullptr;
-  if (script == nullptr) return;
-  lua_State* L = script->GetState();
-  BindMainMenuFunction(L, "SetWelcomeName", this, &TMainMenuWindow::RefreshMenu);
-  BindMainMenuFunction(L, "TurnOffDrawing", this, &TMainMenuWindow::TurnOffDrawing);
+  BindToNewestWindow("SetWelcomeName", this, &TMainMenuWindow::RefreshMenu);
+  BindToNewestWindow("TurnOffDrawing", this, &TMainMenuWindow::TurnOffDrawing);
 }
 
 bool TMainMenuWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
