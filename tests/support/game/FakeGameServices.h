@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 
+#include "game/gui/progress/ILevelBests.h"
 #include "game/gui/progress/IPlayModes.h"
 #include "game/gui/progress/IPlayRecords.h"
 #include "game/gui/sound/ISoundOptions.h"
@@ -61,4 +63,15 @@ class FakeSoundOptions final : public GUI::ISoundOptions {
   GamePlay::ISoundFactoryView* GetSoundFactory() const override { return factory; }
 
   GamePlay::ISoundFactoryView* factory = nullptr;
+};
+
+class FakeLevelBests final : public GUI::ILevelBests {
+ public:
+  int32_t GetLevelHiscore(const GamePlay::TLevelKey& level) override {
+    auto found = bests.find(level);
+    return found == bests.end() ? 0 : found->second;
+  }
+  void SetLevelHiscore(const GamePlay::TLevelKey& level, int32_t score) override { bests[level] = score; }
+
+  std::map<GamePlay::TLevelKey, int32_t> bests;
 };
