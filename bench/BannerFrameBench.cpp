@@ -28,6 +28,7 @@
 #include "tests/game/gui/play/PlayWindowRig.h"
 #include "tests/support/BuiltDataFolder.h"
 #include "tests/support/DisplayOpening.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/FakeTimeController.h"
 #include "tests/support/rules/RecordingScoringModel.h"
 #include "tests/support/rules/StubTowerView.h"
@@ -77,7 +78,7 @@ struct BannerScene {
                                   masked("backgrounds/msg-expert", "backgrounds/msg-expert-a"),
                                   picture("buttons/scorebox-g"), picture("buttons/buttondown"),
                                   picture("buttons/scorebox")},
-        &scoring, &tower, [] {});
+        &scoring, &tower, records, [] {});
     registry.FetchAll();
     scoring.levelKey = {10, 5};
     scoring.medalTarget = 2000000;
@@ -108,6 +109,7 @@ struct BannerScene {
   FakeTimeController timer;
   RecordingScoringModel scoring;
   StubTowerView tower;
+  FakePlayRecords records;
   std::unique_ptr<GUI::TLifeBar> lifeBar;
   std::unique_ptr<GUI::TLevelBanner> banner;
 };

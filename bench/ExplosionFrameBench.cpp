@@ -23,7 +23,7 @@
 #include "game/gui/effects/TAnimGraphic.h"
 #include "game/gui/effects/TExplosionEffect.h"
 #include "game/gui/play/TArcadeWindow.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "media/display/TDx3dDisplayHandler.h"
 #include "tests/game/gui/play/PlayWindowRig.h"
 #include "tests/support/BuiltDataFolder.h"

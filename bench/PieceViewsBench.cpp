@@ -30,6 +30,7 @@
 #include "tests/support/BuiltDataFolder.h"
 #include "tests/support/DisplayOpening.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/LevelRig.h"
 #include "tests/support/rules/RigBot.h"
 
@@ -55,7 +56,7 @@ struct FullTower {
     factory = std::make_unique<GUI::TViewFactory>(&registry, nullptr, true, 1.0f);
     auto settings = GamePlay::TLevelSettings::Load(kLargestLevel, "levels/world10.xml", false);
     if (!settings) std::abort();
-    towerView = factory->CreateTowerView(nullptr, *settings);
+    towerView = GUI::CreateTowerView(*factory, nullptr, playModes, playRecords, *settings);
     rig = std::make_unique<LevelRig>(BuiltDataFolder::ProgramFolder(), kLargestLevel,
                                      TuningFromStrings(),
                                      LevelViews{factory.get(), factory.get(), towerView.get()});
@@ -118,6 +119,8 @@ struct FullTower {
   TDx3dDisplayHandler* display = &desktop.Display();
   GUI::TGraphicRegistry registry;
   std::unique_ptr<GUI::TViewFactory> factory;
+  FakePlayModes playModes;
+  FakePlayRecords playRecords;
   std::unique_ptr<GUI::TTowerViewImpl> towerView;
   std::unique_ptr<LevelRig> rig;
 };

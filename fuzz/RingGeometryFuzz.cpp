@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/gui/play/ScreenReach.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/ScreenReach.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "tests/support/FuzzFileLayer.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/scenes/LuaTableReader.h"
 #include "game/rules/level/TLevelSettings.h"
 #include "tests/assets/DecodedPicture.h"

@@ -1,9 +1,13 @@
 #include "tests/layers/LayerGuard.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -39,6 +43,20 @@ const std::map<std::string, std::set<std::string>>& AllowedEdges() {
       {"gui", {"system", "platform", "script", "media", "windows", "online", "app", "rules"}},
   };
   return edges;
+}
+
+// The game's presentation, top first: the application object makes
+// everything below it and hands it down; the tower's geometry, the progress
+// records and the sound sit under all that draws.
+constexpr std::string_view kGuiFolder = "game/gui/";
+const char* const kGuiFolders[] = {"main",    "screens", "play",     "views", "scenes",
+                                   "effects", "tower",   "progress", "sound"};
+
+// The place of the sub-folder in the order; none for a folder it lacks.
+std::optional<size_t> GuiFolderRank(const std::string& folder) {
+  for (size_t rank = 0; rank < std::size(kGuiFolders); ++rank)
+    if (folder == kGuiFolders[rank]) return rank;
+  return std::nullopt;
 }
 
 std::string LayerOfTarget(const std::string& target) {
@@ -88,6 +106,19 @@ bool MayUse(const std::string& from, const std::string& to) {
   return found != AllowedEdges().end() && found->second.count(to) != 0;
 }
 
+std::string GuiFolderOf(const std::string& relativePath) {
+  if (relativePath.rfind(kGuiFolder, 0) != 0) return "";
+  const size_t end = relativePath.find('/', kGuiFolder.size());
+  return end == std::string::npos ? "" : relativePath.substr(kGuiFolder.size(), end - kGuiFolder.size());
+}
+
+bool GuiFolderMayUse(const std::string& from, const std::string& to) {
+  if (from == to || from.empty() || to.empty()) return true;
+  const std::optional<size_t> fromRank = GuiFolderRank(from);
+  const std::optional<size_t> toRank = GuiFolderRank(to);
+  return fromRank && toRank && *fromRank < *toRank;
+}
+
 std::vector<Crossing> FindIncludeCrossings(const fs::path& root) {
   static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::vector<Crossing> crossings;
@@ -98,7 +129,10 @@ std::vector<Crossing> FindIncludeCrossings(const fs::path& root) {
     std::smatch match;
     while (std::getline(lines, line)) {
       if (!std::regex_search(line, match, include)) continue;
-      if (!MayUse(layer, LayerOf(match[1].str()))) crossings.push_back({relative, match[1].str()});
+      const std::string included = match[1].str();
+      if (!MayUse(layer, LayerOf(included)) || !GuiFolderMayUse(GuiFolderOf(relative), GuiFolderOf(included))) {
+        crossings.push_back({relative, included});
+      }
     }
   });
   return crossings;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,12 +53,33 @@ TEST(LayerGuard, EdgesFollowTheLayerOrder) {
   for (const Case& c : cases) EXPECT_EQ(layers::MayUse(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }
 
+TEST(LayerGuard, TheGamesFoldersRunOneWayFromTheApplicationObjectDown) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"main", "screens", true},     {"screens", "main", false},   {"screens", "play", true},
+      {"play", "screens", false},    {"play", "views", true},      {"views", "play", false},
+      {"views", "scenes", true},     {"scenes", "effects", true},  {"effects", "scenes", false},
+      {"effects", "tower", true},    {"tower", "effects", false},  {"tower", "progress", true},
+      {"progress", "main", false},   {"progress", "sound", true},  {"sound", "progress", false},
+      {"play", "play", true},        {"main", "sound", true},      {"play", "unknown", false},
+      {"unknown", "sound", false},   {"", "main", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(layers::GuiFolderMayUse(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
+}
+
 TEST(LayerGuard, ProductFilesBelongToTheirFolderLayer) {
   EXPECT_EQ(layers::LayerOf("game/rules/tower/TTower.h"), "rules");
   EXPECT_EQ(layers::LayerOf("game/gui/main/TGameApp.h"), "gui");
   EXPECT_EQ(layers::LayerOf("script/lua/Lua.h"), "script");
   EXPECT_EQ(layers::LayerOf("tests/support/FakeClock.h"), "");
   EXPECT_EQ(layers::LayerOf("vector"), "");
+  EXPECT_EQ(layers::GuiFolderOf("game/gui/play/TArcadeWindow.h"), "play");
+  EXPECT_EQ(layers::GuiFolderOf("game/gui/CMakeLists.txt"), "");
+  EXPECT_EQ(layers::GuiFolderOf("game/rules/tower/TTower.h"), "");
 }
 
 TEST(LayerGuard, NamesAWrongIncludeAndAWrongLinkInATree) {
@@ -76,4 +98,24 @@ TEST(LayerGuard, NamesAWrongIncludeAndAWrongLinkInATree) {
   ASSERT_EQ(links.size(), 1u) << Describe(links);
   EXPECT_EQ(links[0].file, "media/CMakeLists.txt");
   EXPECT_EQ(links[0].what, "links quorvane_app");
+}
+
+// The views made the tower view of the play folder above them: such an
+// include is named, while the play folder may include the views.
+TEST(LayerGuard, NamesAnIncludeRunningUpTheGamesFolders) {
+  TempFolder root;
+  WriteFile(root.File("game/gui/views/TViewFactory.cpp"),
+            "#include \"game/gui/views/TViewFactory.h\"\n#include \"game/gui/play/TTowerViewImpl.h\"\n"
+            "#include \"game/gui/tower/TCellLocator.h\"\n");
+  WriteFile(root.File("game/gui/play/TArcadeWindow.cpp"), "#include \"game/gui/views/TViewFactory.h\"\n");
+  WriteFile(root.File("game/gui/progress/TMetrics.cpp"), "#include \"game/gui/main/TGameApp.h\"\n");
+
+  auto includes = layers::FindIncludeCrossings(root.Path());
+  std::sort(includes.begin(), includes.end(),
+            [](const Crossing& a, const Crossing& b) { return a.file < b.file; });
+  ASSERT_EQ(includes.size(), 2u) << Describe(includes);
+  EXPECT_EQ(includes[0].file, "game/gui/progress/TMetrics.cpp");
+  EXPECT_EQ(includes[0].what, "game/gui/main/TGameApp.h");
+  EXPECT_EQ(includes[1].file, "game/gui/views/TViewFactory.cpp");
+  EXPECT_EQ(includes[1].what, "game/gui/play/TTowerViewImpl.h");
 }

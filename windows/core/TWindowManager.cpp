@@ -1,6 +1,7 @@
 #include "windows/core/TWindowManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/TPlatform.h"
 #include "platform/text/Log.h"
@@ -60,7 +61,7 @@ void TWindowManager::SetScript(std::unique_ptr<TWindowScript> script) {
 bool TWindowManager::SetTranslateLabels(bool on) { return mScript ? mScript->SetTranslateLabels(on) : false; }
 
 bool TWindowManager::AddWindowType(const TString& name, TWindowCreator creator) {
-  return mScript && mScript->AddWindowType(name, creator);
+  return mScript && mScript->AddWindowType(name, std::move(creator));
 }
 
 bool TWindowManager::RunDialogScript(TWindow* window, const TString& fileName) {

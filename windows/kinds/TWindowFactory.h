@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class TWindow;
@@ -13,5 +14,6 @@ class TWindowFactory {
   virtual std::unique_ptr<TWindow> Create(const TWindowStyle& style) = 0;
 };
 
-// Makes a new window of one registered window type; null makes none.
-using TWindowCreator = std::unique_ptr<TWindow> (*)();
+// Makes a new window of one registered window type; null makes none. A
+// creator may hold what its windows are built with.
+using TWindowCreator = std::function<std::unique_ptr<TWindow>()>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/text/Log.h"
 #include "script/lua/Auxlib.h"
@@ -134,7 +135,7 @@ bool TWindowScript::AddWindowType(const TString& name, TWindowCreator creator) {
   if (status != 0) LogPrintf("AddWindowType: cannot define %s: %s", name.CStr(), LuaText(L, -1));
   lua_settop(L, height);
   if (status != 0) return false;
-  mWindowTypes[name] = creator;
+  mWindowTypes[name] = std::move(creator);
   return true;
 }
 

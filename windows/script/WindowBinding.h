@@ -55,3 +55,10 @@ void PushWindowMethod(lua_State* L, Target* window, R (Target::*method)(Args...)
   lua_binding::PushWindowLink(L, window->GetLink());
   lua_pushcclosure(L, &lua_binding::CallWindowMethod<Target, R, Args...>, 2);
 }
+
+// Sets the global of that name to the window's method, bound through its link.
+template <class Target, class R, class... Args>
+void BindWindowMethod(lua_State* L, const char* name, Target* window, R (Target::*method)(Args...)) {
+  PushWindowMethod(L, window, method);
+  SetGlobal(L, name);
+}

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "game/gui/play/ScreenReach.h"
-#include "game/gui/play/TCellLocator.h"
+#include "game/gui/tower/ScreenReach.h"
+#include "game/gui/tower/TCellLocator.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "media/text/TTextLayout.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 
 namespace GUI {
@@ -67,13 +68,12 @@ void TComboViewImpl::Update() {
 void TComboViewImpl::Draw() {
   TPlatform* platform = TPlatform::Instance();
   if (!platform) return;
-  const bool entered = !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(platform);
   Update();
   if (mTowerView) {
     std::vector<TRect> taken;
     for (TPopup& popup : mPopups) DrawPopup(popup, taken);
   }
-  if (entered) platform->End2d();
 }
 
 TRect TComboViewImpl::InkReach(const TRect& box) const {

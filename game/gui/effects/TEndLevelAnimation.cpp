@@ -6,6 +6,7 @@
 #include "game/gui/progress/TWorldData.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "game/rules/tower/ITowerView.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 
 namespace GUI {
@@ -34,9 +35,8 @@ template <class Draw>
 void DrawIn2d(Draw draw) {
   TPlatform* platform = TPlatform::Instance();
   if (!platform) return;
-  const bool entered = !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(platform);
   draw();
-  if (entered) platform->End2d();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/gui/effects/TStaticGraphic.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 #include "platform/text/Log.h"
 
@@ -149,13 +150,11 @@ bool TGraphicRegistry::FetchNext() {
 }
 
 void TGraphicRegistry::FetchAll() {
-  TPlatform* platform = TPlatform::Instance();
-  const bool entered2d = platform && !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(TPlatform::Instance());
   std::vector<std::shared_ptr<IGraphic>> pending = std::move(mPending);
   mPending.clear();
   for (const std::shared_ptr<IGraphic>& graphic : pending) graphic->Prepare();
   mAllFetched = true;
-  if (entered2d) platform->End2d();
 }
 
 void TGraphicRegistry::Register(const TString& name, std::shared_ptr<IGraphic> graphic) {

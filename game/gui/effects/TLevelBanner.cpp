@@ -4,13 +4,14 @@
 
 #include "game/gui/effects/OptionalGraphic.h"
 #include "game/gui/effects/TControlTimeline.h"
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayRecords.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/progress/TWorldData.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "game/rules/scoring/IScoringModel.h"
 #include "game/rules/tower/ITowerView.h"
 #include "media/text/TTextLayout.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 
 namespace GUI {
@@ -53,7 +54,8 @@ void DrawText(TTextLayout& text, const TRect& rect) { text.Draw(rect, 1.0f, 1.0f
 }  // namespace
 
 TLevelBanner::TLevelBanner(TLevelBannerGraphics graphics, GamePlay::IScoringModel* scoring,
-                           GamePlay::ITowerView* towerView, std::function<void()> expertSound)
+                           GamePlay::ITowerView* towerView, const IPlayRecords& records,
+                           std::function<void()> expertSound)
     : mGraphics(std::move(graphics)),
       mScoreText(MakeBannerText(kScoreBoxWidth, TTextLayout::kRightAlignLines, kBannerWhite)),
       mTargetText(MakeBannerText(kScoreBoxWidth, TTextLayout::kRightAlignLines, kBannerGold)),
@@ -61,6 +63,7 @@ TLevelBanner::TLevelBanner(TLevelBannerGraphics graphics, GamePlay::IScoringMode
       mLevelText(MakeBannerText(kLevelBoxWidth, TTextLayout::kCentreLines, kBannerWhite)),
       mScoring(scoring),
       mTowerView(towerView),
+      mRecords(records),
       mExpertSound(std::move(expertSound)) {}
 
 TLevelBanner::~TLevelBanner() {
@@ -77,7 +80,7 @@ const TString& TLevelBanner::GetTargetText() const { return mTargetText->GetText
 void TLevelBanner::Refresh() {
   const int32_t score = mScoring->GetLevelScore();
   const int32_t target = mScoring->GetMedalTarget();
-  if (GamePlay::TMetrics* metrics = TGameApp::Instance().GetMetrics()) metrics->SetLevelScore(score);
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) metrics->SetLevelScore(score);
   mScoreText->SetText(TString::Format("%d", score));
   mTargetText->SetText(TString::Format("%d", target));
   const GamePlay::TLevelKey key = mScoring->GetLevelKey();
@@ -92,10 +95,8 @@ void TLevelBanner::UpdateBanners() {
   if (!mTimeline) return;
   // The banner's pictures are placed on the screen: outside the 2D drawing
   // state the device would take them through the scene's 3D states.
-  TPlatform* platform = TPlatform::Instance();
-  const bool entered2d = platform && !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(TPlatform::Instance());
   mTimeline->Update();
-  if (entered2d) platform->End2d();
 }
 
 // The expert banner waits for a message over the tower to go, unless it
@@ -125,8 +126,7 @@ bool TLevelBanner::StartBanner(std::unique_ptr<GamePlay::IClockProxy>& clock,
 }
 
 void TLevelBanner::Draw() {
-  TPlatform* platform = TPlatform::Instance();
-  const bool entered2d = platform && !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(TPlatform::Instance());
   Refresh();
   DrawIfPresent(IsTargetReached() ? mGraphics.scoreBoxLit : mGraphics.scoreBox, kScoreBoxAt, 1.0f, 1.0f, 0.0f);
   DrawIfPresent(mGraphics.targetPlate, kTargetPlateAt, 1.0f, 1.0f, 0.0f);
@@ -135,7 +135,6 @@ void TLevelBanner::Draw() {
   DrawLabel("Expert:", kTargetRowTop);
   DrawLabel("Score:", kScoreRowTop);
   DrawText(*mLevelText, RowAt(kRowsLeft, kLevelRowTop, kLevelBoxWidth));
-  if (entered2d) platform->End2d();
 }
 
 void TLevelBanner::DrawLabel(const char* label, int32_t top) {

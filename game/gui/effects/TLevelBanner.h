@@ -16,6 +16,7 @@ class ITowerView;
 namespace GUI {
 
 class IGraphic;
+class IPlayRecords;
 class TControlTimeline;
 
 // The level banner's pictures, in the order the tower view looks them up.
@@ -41,10 +42,11 @@ class TLevelBanner {
   // Once its clock passes this a banner is left alone.
   static constexpr uint32_t kBannerDoneMs = 3000;
 
-  // The scoring model and the tower view are not owned and outlive the
-  // banner; the sound plays when the expert banner starts.
+  // The scoring model, the tower view and the records (where the metrics
+  // hear the score) are not owned and outlive the banner; the sound plays
+  // when the expert banner starts.
   TLevelBanner(TLevelBannerGraphics graphics, GamePlay::IScoringModel* scoring, GamePlay::ITowerView* towerView,
-               std::function<void()> expertSound);
+               const IPlayRecords& records, std::function<void()> expertSound);
   ~TLevelBanner();
   TLevelBanner(const TLevelBanner&) = delete;
   TLevelBanner& operator=(const TLevelBanner&) = delete;
@@ -77,6 +79,7 @@ class TLevelBanner {
   std::unique_ptr<GamePlay::IClockProxy> mTimeUpClock;
   GamePlay::IScoringModel* mScoring;
   GamePlay::ITowerView* mTowerView;
+  const IPlayRecords& mRecords;
   std::unique_ptr<TControlTimeline> mTimeline;
   std::function<void()> mExpertSound;
 };

@@ -6,6 +6,7 @@
 
 #include "game/gui/effects/OptionalGraphic.h"
 #include "game/rules/control/TClockProxyRegistry.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 
 namespace GUI {
@@ -131,8 +132,7 @@ void TLifeBar::DrawNeedle(float value) {
 }
 
 void TLifeBar::Draw(bool noWarning) {
-  TPlatform* platform = TPlatform::Instance();
-  const bool entered2d = platform && !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(TPlatform::Instance());
   const float value = GetShownValue();
   const float pulse = GetPulseAlpha();
   if (!noWarning && value < kWarningShare) DrawIfPresent(mWarning, mCentre, pulse, kDialScale, 0.0f);
@@ -140,7 +140,6 @@ void TLifeBar::Draw(bool noWarning) {
   DrawIfPresent(mBase, mCentre, 1.0f, kDialScale, 0.0f);
   DrawBoost(value, pulse);
   DrawNeedle(value);
-  if (entered2d) platform->End2d();
 }
 
 }  // namespace GUI

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
+#include <utility>
 
 #include "app/TAppPlatform.h"
 #include "game/gui/effects/TGraphicRegistry.h"
@@ -50,26 +51,31 @@ struct TGameWindowType {
 // joins with its class: "Slider", "ArcadeWindow", "LoadingScreenWindow",
 // "CollectableTableWindow", "EndLevelTableWindow", "OptionWindow",
 // "MainMenuWindow", "ZenMenuWindow", "HiscoreWindow", "StartScreenWindow",
-// "CreditWindow", "PauseWindow", "FadeInWindow", "GameEndWindow".
-constexpr std::array<TGameWindowType, 14> kGameWindowTypes{{
-    {"Slider", &GUI::TSlider::Create},
-    {"ArcadeWindow", &GUI::TArcadeWindow::Create},
-    {"LoadingScreenWindow", &GUI::TLoadingScreenWindow::Create},
-    {"CollectableTableWindow", &GUI::TCollectableTableWindow::Create},
-    {"EndLevelTableWindow", &GUI::TEndLevelTableWindow::Create},
-    {"OptionWindow", &GUI::TOptionWindow::Create},
-    {"MainMenuWindow", &GUI::TMainMenuWindow::Create},
-    {"ZenMenuWindow", &GUI::TZenMenuWindow::Create},
-    {"HiscoreWindow", &GUI::THiscore::Create},
-    {"StartScreenWindow", &GUI::TStartScreenWindow::Create},
-    {"CreditWindow", &GUI::TCreditWindow::Create},
-    {"PauseWindow", &GUI::TPauseWindow::Create},
-    {"FadeInWindow", &GUI::TFadeInWindow::Create},
-    {"GameEndWindow", &GUI::TGameEndWindow::Create},
-}};
+// "CreditWindow", "PauseWindow", "FadeInWindow", "GameEndWindow". The
+// windows that ask something of the application object are made with the
+// parts of it they ask for.
+std::array<TGameWindowType, 14> GameWindowTypes(TGameApp& app) {
+  const GUI::THiscoreServices hiscores{app, app, app, app};
+  return {{
+      {"Slider", &GUI::TSlider::Create},
+      {"ArcadeWindow", [&app] { return GUI::TArcadeWindow::Create(app, app, app); }},
+      {"LoadingScreenWindow", &GUI::TLoadingScreenWindow::Create},
+      {"CollectableTableWindow", [&app] { return GUI::TCollectableTableWindow::Create(app, app); }},
+      {"EndLevelTableWindow", [&app] { return GUI::TEndLevelTableWindow::Create(app); }},
+      {"OptionWindow", [&app] { return GUI::TOptionWindow::Create(app); }},
+      {"MainMenuWindow", [&app] { return GUI::TMainMenuWindow::Create(app, app); }},
+      {"ZenMenuWindow", [&app] { return GUI::TZenMenuWindow::Create(app); }},
+      {"HiscoreWindow", [hiscores] { return GUI::THiscore::Create(hiscores); }},
+      {"StartScreenWindow", &GUI::TStartScreenWindow::Create},
+      {"CreditWindow", &GUI::TCreditWindow::Create},
+      {"PauseWindow", [&app] { return GUI::TPauseWindow::Create(app); }},
+      {"FadeInWindow", &GUI::TFadeInWindow::Create},
+      {"GameEndWindow", &GUI::TGameEndWindow::Create},
+  }};
+}
 
-void RegisterGameWindowTypes(TWindowManager& manager) {
-  for (const TGameWindowType& type : kGameWindowTypes) manager.AddWindowType(type.name, type.creator);
+void RegisterGameWindowTypes(TWindowManager& manager, TGameApp& app) {
+  for (TGameWindowType& type : GameWindowTypes(app)) manager.AddWindowType(type.name, std::move(type.creator));
 }
 
 // The towers are dealt from std::rand(): the setting "randomseed" repeats a
@@ -123,7 +129,7 @@ bool StartGame(TAppPlatform& platform, const TString& commandLine) {
   platform.SetDisplay(kDisplayWidth, kDisplayHeight, app.GetFullScreenOption());
   TWindowManager& manager = *platform.GetWindowManager();
   manager.SetOption(false);
-  RegisterGameWindowTypes(manager);
+  RegisterGameWindowTypes(manager, app);
   if (!OpenFirstScreen(*manager.GetScript())) return false;
   app.SetSoundFactory(&GUI::TSoundFactory::Instance());
   app.LoadSoundOptions();

@@ -102,8 +102,9 @@ void TGameApp::Init(const TString& commandLine) {
   mCountMode = true;
   SetGameMode(false, true);
   mLevelHiscores.clear();
-  mLevelStatusTable = std::make_unique<TLevelStatusTable>(mMedalTargets.get(), mHiscores.get());
-  mMetrics = std::make_unique<GamePlay::TMetrics>();
+  GamePlay::TWorldData::Instance().SetPlayer(this, this);
+  mLevelStatusTable = std::make_unique<TLevelStatusTable>(mMedalTargets.get(), mHiscores.get(), *this, *this, *this);
+  mMetrics = std::make_unique<GamePlay::TMetrics>(*this, *this);
 }
 
 void TGameApp::Shutdown() {

@@ -4,9 +4,15 @@
 #include <map>
 #include <memory>
 
+#include "game/gui/progress/IHiscores.h"
+#include "game/gui/progress/ILevelBests.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayRecords.h"
+#include "game/gui/progress/IPlayerMedals.h"
+#include "game/gui/progress/IPlayerPrefs.h"
 #include "game/gui/progress/TLevelStatusTable.h"
 #include "game/gui/progress/TMetrics.h"
-#include "game/rules/level/IPlayMode.h"
+#include "game/gui/sound/ISoundOptions.h"
 #include "game/rules/level/TGameRecords.h"
 #include "game/rules/level/TLevelKey.h"
 #include "game/rules/scoring/ILevelStatus.h"
@@ -23,8 +29,16 @@ class TMedalTargets;
 // the hiscore client, the metrics recorder, the medal targets and the level
 // status table; it holds the sound factory, the game mode, the portal mode
 // and the play flags; and it keeps the players in the preferences. The rules
-// reach it only through the records it hands down.
-class TGameApp final : public GamePlay::IPlayMode, public GamePlay::ILevelStatus {
+// and the game's own folders below this one reach it only through the narrow
+// interfaces it hands down when it builds them.
+class TGameApp final : public GUI::IPlayModes,
+                       public GamePlay::ILevelStatus,
+                       public GUI::IPlayerPrefs,
+                       public GUI::ILevelBests,
+                       public GUI::IPlayerMedals,
+                       public GUI::IPlayRecords,
+                       public GUI::IHiscores,
+                       public GUI::ISoundOptions {
  public:
   // The game's built-in key for the preferences and the hiscore client.
   static constexpr const char* kEncryptionKey = "Tz3NqWp7HcMA";
@@ -50,16 +64,16 @@ class TGameApp final : public GamePlay::IPlayMode, public GamePlay::ILevelStatus
   void Shutdown();
 
   // Null outside Init .. Shutdown.
-  TPrefs* GetPrefs() const { return mPrefs.get(); }
-  TVqHiscores* GetHiscores() const { return mHiscores.get(); }
-  GamePlay::TMetrics* GetMetrics() const { return mMetrics.get(); }
-  TLevelStatusTable* GetLevelStatusTable() const { return mLevelStatusTable.get(); }
+  TPrefs* GetPrefs() const override { return mPrefs.get(); }
+  TVqHiscores* GetHiscores() const override { return mHiscores.get(); }
+  GamePlay::TMetrics* GetMetrics() const override { return mMetrics.get(); }
+  TLevelStatusTable* GetLevelStatusTable() const override { return mLevelStatusTable.get(); }
   // What the rules of a level report to and ask of the game: the metrics
   // (null outside Init .. Shutdown), the world data and this object.
-  GamePlay::TGameRecords GetGameRecords();
+  GamePlay::TGameRecords GetGameRecords() override;
   // Not owned; null until the game main hands it over.
   void SetSoundFactory(GamePlay::ISoundFactoryView* soundFactory) { mSoundFactory = soundFactory; }
-  GamePlay::ISoundFactoryView* GetSoundFactory() const { return mSoundFactory; }
+  GamePlay::ISoundFactoryView* GetSoundFactory() const override { return mSoundFactory; }
 
   // The command line: "url=" the download link, "-anon " the hiscore mode,
   // "-msn" and "-aol" the portal mode.
@@ -71,12 +85,12 @@ class TGameApp final : public GamePlay::IPlayMode, public GamePlay::ILevelStatus
   // 0, 1 or 2 becomes the hiscore mode; anything else changes nothing.
   void SetHiscoreMode(int32_t mode);
   // 0 online, 1 anonymous, 2 local.
-  int32_t GetHiscoreMode() const { return mHiscoreMode; }
+  int32_t GetHiscoreMode() const override { return mHiscoreMode; }
   // Anonymous wins over local.
   static int32_t ChooseHiscoreMode(bool anonymous, bool local);
   const TString& GetDownloadLink() const { return mDownloadLink; }
   // 0 none, 1 "-msn", 2 "-aol".
-  int32_t GetPortalMode() const { return mPortalMode; }
+  int32_t GetPortalMode() const override { return mPortalMode; }
 
   // Zen levels: counter pieces run down by ring turns instead of time.
   bool IsCountMode() const override { return mCountMode; }
@@ -88,15 +102,15 @@ class TGameApp final : public GamePlay::IPlayMode, public GamePlay::ILevelStatus
   bool IsTutorialMode() const override { return mTutorialMode; }
   bool SetTutorialMode(bool on) { return mTutorialMode = on; }
   bool IsTutorialSeen(const GamePlay::TLevelKey& level) const override;
-  void SetTutorialSeen(const GamePlay::TLevelKey& level);
+  void SetTutorialSeen(const GamePlay::TLevelKey& level) override;
   // Whether the level takes its settings from its tutorial file.
-  bool IsTutorialLevel(int32_t world, int32_t level);
+  bool IsTutorialLevel(int32_t world, int32_t level) override;
 
   // Players, kept as the user sections of the preferences. -1 when none.
-  int32_t GetCurrentUser() const;
-  int32_t GetNumUsers() const;
+  int32_t GetCurrentUser() const override;
+  int32_t GetNumUsers() const override;
   TString GetUserName(int32_t user) const;
-  TString GetCurrentUserName() const { return GetUserName(GetCurrentUser()); }
+  TString GetCurrentUserName() const override { return GetUserName(GetCurrentUser()); }
   // Adds the player and makes it current.
   void AddUser(const TString& name);
   // An index at or past the number of players changes nothing.
@@ -106,15 +120,15 @@ class TGameApp final : public GamePlay::IPlayMode, public GamePlay::ILevelStatus
   void DeleteUser(int32_t user);
 
   // Modes: the key of the pair (zen, web) goes to the hiscore client.
-  void SetGameMode(bool zen, bool web);
+  void SetGameMode(bool zen, bool web) override;
   const TString& GetGameMode() const { return mGameMode; }
   void SetZenMode(bool zen) { SetGameMode(zen, true); }
-  bool IsZenMode() const;
-  bool IsWebMode() const;
-  int32_t GetCurrentZenLevel() const;
+  bool IsZenMode() const override;
+  bool IsWebMode() const override;
+  int32_t GetCurrentZenLevel() const override;
   // True when some player has Zen mode unlocked.
-  bool IsZenModeUnlocked() const;
-  bool IsZenModeLocked() const { return false; }
+  bool IsZenModeUnlocked() const override;
+  bool IsZenModeLocked() const override { return false; }
 
   // Options.
   bool GetFullScreenOption() const;
@@ -127,18 +141,18 @@ class TGameApp final : public GamePlay::IPlayMode, public GamePlay::ILevelStatus
   void LoadSoundOptions();
 
   // Progress flags of the current player.
-  void SetCompletedJourneyMode(bool completed);
-  bool IsCompletedJourneyMode() const;
-  bool IsCompletedZenMode() const;
-  void SetSubmittedJourneyMedal();
-  void SetSubmittedExpertMedal();
-  void SetSubmittedZenMedal();
+  void SetCompletedJourneyMode(bool completed) override;
+  bool IsCompletedJourneyMode() const override;
+  bool IsCompletedZenMode() const override;
+  void SetSubmittedJourneyMedal() override;
+  void SetSubmittedExpertMedal() override;
+  void SetSubmittedZenMedal() override;
   // Whether medals wait to be sent to the hiscore service: the game never
   // offers them of its own accord, so the answer is always no.
-  bool AreMedalsWaiting() const { return false; }
+  bool AreMedalsWaiting() const override { return false; }
   // Journey completed with the target score of every level reached.
-  bool IsAllJourneyExpert() const;
-  bool IsCheatMode() const;
+  bool IsAllJourneyExpert() const override;
+  bool IsCheatMode() const override;
   // The current player's progress goes into the world data.
   void LoadCurrentUserProgress();
 
@@ -149,8 +163,8 @@ class TGameApp final : public GamePlay::IPlayMode, public GamePlay::ILevelStatus
   void GoDownloadLink();
 
   // The best score of each level, kept in the global section.
-  int32_t GetLevelHiscore(const GamePlay::TLevelKey& level);
-  void SetLevelHiscore(const GamePlay::TLevelKey& level, int32_t score);
+  int32_t GetLevelHiscore(const GamePlay::TLevelKey& level) override;
+  void SetLevelHiscore(const GamePlay::TLevelKey& level, int32_t score) override;
 
   // The level status table's, while there is one; without one the total
   // and every target are 0 and results are not kept. The target is the

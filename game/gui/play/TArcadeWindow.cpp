@@ -8,11 +8,14 @@
 #include "game/gui/effects/TGraphicRegistry.h"
 #include "game/gui/effects/TLevelBanner.h"
 #include "game/gui/effects/TLifeBar.h"
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/play/LevelEndFlows.h"
 #include "game/gui/play/PlayTuning.h"
 #include "game/gui/play/PregameTutorial.h"
 #include "game/gui/play/TStatisticView.h"
 #include "game/gui/play/TTowerViewImpl.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayRecords.h"
+#include "game/gui/progress/IPlayerMedals.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/progress/TWorldData.h"
 #include "game/gui/scenes/SceneLoader.h"
@@ -29,6 +32,7 @@
 #include "game/rules/scoring/TScoring.h"
 #include "game/rules/tower/TTower.h"
 #include "online/THostBridge.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 #include "platform/text/Log.h"
 #include "windows/core/TWindowManager.h"
@@ -62,24 +66,12 @@ TWindowScript* PlayScript() {
   return manager ? manager->GetScript() : nullptr;
 }
 
-void RunPlayLuaString(const char* text) {
-  if (TWindowScript* script = PlayScript()) script->DoLuaString(text, -1);
-}
-
-template <class R, class... Args>
-void BindPlayFunction(lua_State* L, const char* name, TArcadeWindow* window,
-                      R (TArcadeWindow::*method)(Args...)) {
-  PushWindowMethod(L, window, method);
-  SetGlobal(L, name);
-}
-
 // Scenes draw in 2D; a pass already in 2D is left open.
 void DrawSceneIn2d(const std::shared_ptr<ScriptAnim::TAnimations>& scene) {
   TPlatform* platform = TPlatform::Instance();
   if (!scene || !platform) return;
-  const bool entered = !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(platform);
   DrawScene(scene, 1.0f);
-  if (entered) platform->End2d();
 }
 
 std::unique_ptr<TLifeBar> MakeLifeBar(TGraphicRegistry& registry, GamePlay::TPoint centre,
@@ -93,23 +85,22 @@ std::unique_ptr<TLifeBar> MakeLifeBar(TGraphicRegistry& registry, GamePlay::TPoi
 }
 
 std::unique_ptr<TLevelBanner> MakeLevelBanner(TGraphicRegistry& registry, GamePlay::IScoringModel* scoring,
-                                              GamePlay::ITowerView* towerView) {
+                                              GamePlay::ITowerView* towerView, const IPlayRecords& records) {
   TLevelBannerGraphics graphics{registry.GetGraphic("backgrounds/msg-nomove"),
                                 registry.GetGraphic("backgrounds/msg-timeup"),
                                 registry.GetGraphic("backgrounds/msg-expert"),
                                 registry.GetGraphic("buttons/scorebox-g"),
                                 registry.GetGraphic("buttons/buttondown"),
                                 registry.GetGraphic("buttons/scorebox")};
-  return std::make_unique<TLevelBanner>(std::move(graphics), scoring, towerView,
+  return std::make_unique<TLevelBanner>(std::move(graphics), scoring, towerView, records,
                                         [] { TSoundFactory::Instance().PlayExpertBanner(); });
 }
 
 void DrawMessageViewIn2d(TTutorialMsgViewImpl& view) {
   TPlatform* platform = TPlatform::Instance();
   if (!platform) return;
-  const bool entered = !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(platform);
   view.Draw();
-  if (entered) platform->End2d();
 }
 
 }  // namespace
@@ -156,14 +147,17 @@ TArcadeWindow* TArcadeWindow::Cast(TWindow* window) {
   return window && window->IsKindOf(ClassId()) ? static_cast<TArcadeWindow*>(window) : nullptr;
 }
 
-std::unique_ptr<TWindow> TArcadeWindow::Create() { return std::make_unique<TArcadeWindow>(); }
+std::unique_ptr<TWindow> TArcadeWindow::Create(IPlayModes& modes, IPlayRecords& records, IPlayerMedals& medals) {
+  return std::make_unique<TArcadeWindow>(modes, records, medals);
+}
 
 bool TArcadeWindow::AreGameClocksRunning() {
   const GamePlay::TClockProxyRegistry& clocks = GamePlay::TClockProxyRegistry::Instance();
   return !clocks.IsPaused() && !clocks.IsSuspended();
 }
 
-TArcadeWindow::TArcadeWindow() {
+TArcadeWindow::TArcadeWindow(IPlayModes& modes, IPlayRecords& records, IPlayerMedals& medals)
+    : mModes(modes), mRecords(records), mMedals(medals) {
   SetSize(kWidth, kHeight);
   RegisterLuaFunctions();
 }
@@ -175,14 +169,14 @@ void TArcadeWindow::RegisterLuaFunctions() {
   TWindowScript* script = PlayScript();
   if (!script) return;
   lua_State* L = script->GetState();
-  BindPlayFunction(L, "Restart", this, &TArcadeWindow::Restart);
-  BindPlayFunction(L, "ResetGame", this, &TArcadeWindow::ResetGame);
-  BindPlayFunction(L, "SetLevel", this, &TArcadeWindow::SetLevel);
-  BindPlayFunction(L, "PauseGame", this, &TArcadeWindow::PauseGame);
-  BindPlayFunction(L, "ResumeGame", this, &TArcadeWindow::ResumeGame);
-  BindPlayFunction(L, "QuitFromGame", this, &TArcadeWindow::QuitFromGame);
-  BindPlayFunction(L, "GameFinish", this, &TArcadeWindow::GameFinish);
-  BindPlayFunction(L, "IsGameEndScreen", this, &TArcadeWindow::IsGameEndScreen);
+  BindWindowMethod(L, "Restart", this, &TArcadeWindow::Restart);
+  BindWindowMethod(L, "ResetGame", this, &TArcadeWindow::ResetGame);
+  BindWindowMethod(L, "SetLevel", this, &TArcadeWindow::SetLevel);
+  BindWindowMethod(L, "PauseGame", this, &TArcadeWindow::PauseGame);
+  BindWindowMethod(L, "ResumeGame", this, &TArcadeWindow::ResumeGame);
+  BindWindowMethod(L, "QuitFromGame", this, &TArcadeWindow::QuitFromGame);
+  BindWindowMethod(L, "GameFinish", this, &TArcadeWindow::GameFinish);
+  BindWindowMethod(L, "IsGameEndScreen", this, &TArcadeWindow::IsGameEndScreen);
 }
 
 bool TArcadeWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
@@ -268,7 +262,7 @@ void TArcadeWindow::ResumeGame() {
 void TArcadeWindow::QuitFromGame() {
   mLeaving = true;
   mQuit = true;
-  if (GamePlay::TMetrics* metrics = TGameApp::Instance().GetMetrics()) {
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) {
     metrics->AddLevelFailed();
     metrics->EndLevel();
   }
@@ -302,14 +296,13 @@ void TArcadeWindow::StartTasks() {
 bool TArcadeWindow::SetUpLevel(TPlayLevel& level, const GamePlay::TLevelKey& key) {
   TPlatform* platform = TPlatform::Instance();
   const TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  TGameApp& app = TGameApp::Instance();
   TGraphicRegistry& registry = TGraphicRegistry::Instance();
   TSoundFactory& sound = TSoundFactory::Instance();
-  const GamePlay::TGameRecords records = app.GetGameRecords();
+  const GamePlay::TGameRecords records = mRecords.GetGameRecords();
 
   // The model: what every level of the window is made with.
   const TPlayTuning tuning = ReadPlayTuning(strings);
-  mCheatMode = app.IsCheatMode();
+  mCheatMode = mModes.IsCheatMode();
   level.bpmFlasher = std::make_unique<TBpmFlasher>(tuning.bpm);
   level.viewFactory = std::make_unique<TViewFactory>(&registry, level.bpmFlasher.get(),
                                                      tuning.ringHighlight, tuning.pieceAnimationSpeed);
@@ -322,12 +315,12 @@ bool TArcadeWindow::SetUpLevel(TPlayLevel& level, const GamePlay::TLevelKey& key
 
   // The level.
   const TLevelTuning levelTuning = ReadLevelTuning(strings);
-  std::unique_ptr<GamePlay::TLevelSettings> settings = GamePlay::CreateLevelSettings(key, app);
+  std::unique_ptr<GamePlay::TLevelSettings> settings = GamePlay::CreateLevelSettings(key, mModes);
   if (!settings) return false;
-  if (GamePlay::TMetrics* metrics = app.GetMetrics()) metrics->StartLevel(key, settings->IsTutorial());
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) metrics->StartLevel(key, settings->IsTutorial());
   mGameEndScreen = mGameEndScreen || (settings->IsTutorial() && settings->GetWorld() == kGameEndWorld);
   LoadScenes(level, *settings);
-  level.towerView = level.viewFactory->CreateTowerView(this, *settings);
+  level.towerView = CreateTowerView(*level.viewFactory, this, mModes, mRecords, *settings);
   level.towerFactory->SetLevel(*settings, level.viewFactory.get());
   level.towerView->SetPieceFactory(level.towerFactory->GetPieceFactory());
   level.generator = level.towerFactory->CreateRingGenerator();
@@ -346,12 +339,14 @@ bool TArcadeWindow::SetUpLevel(TPlayLevel& level, const GamePlay::TLevelKey& key
     level.lifeBar = MakeLifeBar(registry, level.towerView->GetCentre(), level.timer);
     level.scoring->SetTimeSource(level.timer, settings->GetGameTime());
   }
-  if (!settings->IsTutorial()) level.banner = MakeLevelBanner(registry, level.scoring.get(), level.towerView.get());
+  if (!settings->IsTutorial()) {
+    level.banner = MakeLevelBanner(registry, level.scoring.get(), level.towerView.get(), mRecords);
+  }
   level.scoring->SetObserver(level.towerView.get());
   level.comboView = std::make_unique<TComboViewImpl>();
   level.comboView->SetTowerView(level.towerView.get());
   level.scoring->AddObserver(level.comboView.get());
-  if (GamePlay::TMetrics* metrics = app.GetMetrics()) level.scoring->AddObserver(metrics);
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) level.scoring->AddObserver(metrics);
   level.statisticView = std::make_unique<TStatisticView>();
   level.scoring->AddObserver(level.statisticView.get());
 
@@ -392,7 +387,7 @@ void TArcadeWindow::LoadScenes(TPlayLevel& level, const GamePlay::TLevelSettings
     level.backScene = LoadSceneAnimationFile("backgrounds/back_gameend.lua", level.sceneGraphics);
     level.foreScene = LoadSceneAnimationFile("backgrounds/fore_gameend.lua", level.sceneGraphics);
   } else if (settings.IsTutorial()) {
-    const char* back = TGameApp::Instance().IsTutorialMode() ? "backgrounds/back_helpmenu.lua"
+    const char* back = mModes.IsTutorialMode() ? "backgrounds/back_helpmenu.lua"
                                                               : "backgrounds/back_tutorial.lua";
     level.backScene = LoadSceneAnimationFile(back, level.sceneGraphics);
     level.foreScene = LoadSceneAnimationFile("backgrounds/fore_helpmenu.lua", level.sceneGraphics);
@@ -406,10 +401,9 @@ void TArcadeWindow::LoadScenes(TPlayLevel& level, const GamePlay::TLevelSettings
 void TArcadeWindow::ShowSkipButton() {
   TWindow* skip = FindInParent("skipButton");
   if (!skip || !mLevelKey) return;
-  TGameApp& app = TGameApp::Instance();
-  const bool tutorial = app.IsTutorialMode() ||
-                        app.IsTutorialLevel(static_cast<int32_t>(mLevelKey->world),
-                                            static_cast<int32_t>(mLevelKey->level));
+  const bool tutorial = mModes.IsTutorialMode() ||
+                        mModes.IsTutorialLevel(static_cast<int32_t>(mLevelKey->world),
+                                               static_cast<int32_t>(mLevelKey->level));
   if (tutorial) {
     skip->AddFlags(kWindowVisible);
   } else {
@@ -433,7 +427,7 @@ bool TArcadeWindow::Update(uint32_t levelSerial) {
     if (TWindowManager* manager = PlatformWindowManager()) manager->SetFocus(this);
   }
   Invalidate();
-  if (TGameApp::Instance().GetPortalMode() == kRequestingPortal) TakeHostRequests();
+  if (mModes.GetPortalMode() == kRequestingPortal) TakeHostRequests();
   return true;
 }
 
@@ -494,8 +488,7 @@ void TArcadeWindow::OpenPregameTutorial() {
 }
 
 void TArcadeWindow::LeaveLevel() {
-  TGameApp& app = TGameApp::Instance();
-  if (GamePlay::TMetrics* metrics = app.GetMetrics()) metrics->EndLevel();
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) metrics->EndLevel();
   if (mReset) {
     RunPlayLuaString("DoModal('scripts/resetgame.lua')");
     return;
@@ -506,7 +499,7 @@ void TArcadeWindow::LeaveLevel() {
   }
   const GamePlay::TLevelKey key = mLevelKey.value_or(GamePlay::TLevelKey{});
   if (key.world == kLastJourneyWorld && key.level == kLastLevelOfWorld) {
-    app.SetCompletedJourneyMode(true);
+    mMedals.SetCompletedJourneyMode(true);
     RunPlayLuaString("DoModal('scripts/endgame.lua')");
   } else if (key.world == kZenWorld && key.level == kLastLevelOfWorld) {
     RunPlayLuaString("SwapToModal('scripts/zenendgame.lua')");

@@ -21,6 +21,9 @@ class TLevelSettings;
 
 namespace GUI {
 
+class IPlayModes;
+class IPlayRecords;
+class IPlayerMedals;
 class TLevelBanner;
 class TLifeBar;
 class TTowerViewImpl;
@@ -48,12 +51,14 @@ class TArcadeWindow final : public TWindow {
   // The window as a play window, or null.
   static TArcadeWindow* Cast(TWindow* window);
   // For the window manager's table of window types.
-  static std::unique_ptr<TWindow> Create();
+  static std::unique_ptr<TWindow> Create(IPlayModes& modes, IPlayRecords& records, IPlayerMedals& medals);
   // Neither paused nor suspended: the model steps and takes the pointer.
   static bool AreGameClocksRunning();
 
-  // Registers the Lua functions on the window manager's script.
-  TArcadeWindow();
+  // Registers the Lua functions on the window manager's script. The play
+  // modes, the records and the player's medals are not owned and outlive
+  // the window.
+  TArcadeWindow(IPlayModes& modes, IPlayRecords& records, IPlayerMedals& medals);
   ~TArcadeWindow() override;
 
   bool IsKindOf(TClassId id) const override;
@@ -124,6 +129,9 @@ class TArcadeWindow final : public TWindow {
   void LeaveLevel();
   TWindow* FindInParent(const char* name);
 
+  IPlayModes& mModes;
+  IPlayRecords& mRecords;
+  IPlayerMedals& mMedals;
   std::unique_ptr<TPlayLevel> mLevel;
   std::optional<GamePlay::TLevelKey> mLevelKey;
   TString mPregameTutorial;

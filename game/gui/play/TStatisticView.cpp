@@ -1,6 +1,7 @@
 #include "game/gui/play/TStatisticView.h"
 
 #include "media/text/TTextLayout.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 
 namespace GUI {
@@ -34,10 +35,9 @@ TString TStatisticView::FormatRecords(const std::deque<Record>& records) {
 void TStatisticView::Draw() {
   TPlatform* platform = TPlatform::Instance();
   if (!platform) return;
-  const bool opened = !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(platform);
   mLayout->SetText(FormatRecords(mRecords));
   mLayout->Draw(GetDrawRect(), 1.0f, 1.0f, 0.0f, TVec2(0, 0), 1.0f);
-  if (opened) platform->End2d();
 }
 
 }  // namespace GUI

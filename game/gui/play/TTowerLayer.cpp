@@ -7,7 +7,7 @@
 #include "game/gui/effects/IEffect.h"
 #include "game/gui/effects/IGraphic.h"
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/play/TCellLocator.h"
+#include "game/gui/tower/TCellLocator.h"
 #include "game/gui/views/TViewFactory.h"
 #include "game/rules/pieces/IPiece.h"
 #include "game/rules/pieces/IPieceView.h"

@@ -4,15 +4,17 @@
 
 #include "game/gui/effects/TEndLevelAnimation.h"
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/main/TGameApp.h"
 #include "game/gui/play/LevelEndFlows.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayRecords.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/views/TViewFactory.h"
 #include "game/rules/level/TLevelSettings.h"
 #include "game/rules/scoring/IScoringModel.h"
 #include "game/rules/control/ISoundFactoryView.h"
 #include "game/rules/tower/ITowerModel.h"
+#include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 
 namespace GUI {
@@ -49,7 +51,8 @@ float NormalisedAngle(float angle) {
 
 TTowerViewImpl::TTowerViewImpl(TArcadeWindow* playWindow, TGraphicRegistry* registry,
                                GamePlay::TPoint centre, TViewFactory* viewFactory,
-                               TBpmFlasher* bpmFlasher, const GamePlay::TLevelSettings& settings)
+                               TBpmFlasher* bpmFlasher, IPlayModes& modes, const IPlayRecords& records,
+                               const GamePlay::TLevelSettings& settings)
     : mPlayWindow(playWindow),
       mRegistry(registry),
       mViewFactory(viewFactory),
@@ -59,7 +62,9 @@ TTowerViewImpl::TTowerViewImpl(TArcadeWindow* playWindow, TGraphicRegistry* regi
       mWorld(settings.GetWorld()),
       mLevel(settings.GetLevel()),
       mCentre(centre),
-      mTutorialLevel(settings.IsTutorial()) {
+      mTutorialLevel(settings.IsTutorial()),
+      mModes(modes),
+      mRecords(records) {
   mEndLevelAnimation = CreateEndLevelAnimation(this, *registry);
 }
 
@@ -127,7 +132,7 @@ void TTowerViewImpl::EndWithMessage() {
   const GamePlay::TLevelKey key = GetLevelKey();
   mDelayedAction.Set([playWindow, key] { RunLoseFlow(playWindow, key); }, kLoseFlowDelayMs);
   mLoseFlowArmed = true;
-  if (GamePlay::TMetrics* metrics = TGameApp::Instance().GetMetrics()) metrics->AddLevelFailed();
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) metrics->AddLevelFailed();
 }
 
 void TTowerViewImpl::OnLevelEnd() {
@@ -145,16 +150,17 @@ void TTowerViewImpl::StopAlmostTimeOut() {
 }
 
 bool TTowerViewImpl::TakesTutorialSettings() const {
-  return GamePlay::HasTutorialSettings(GetLevelKey(), TGameApp::Instance());
+  return GamePlay::HasTutorialSettings(GetLevelKey(), mModes);
 }
 
 void TTowerViewImpl::LeadOnFromTheWonLevel() {
   TArcadeWindow* playWindow = mPlayWindow;
+  IPlayModes* modes = &mModes;
   const GamePlay::TLevelKey key = GetLevelKey();
   if (mEndLevelAnimation && key.world != kZenWorldOfView && !TakesTutorialSettings()) {
-    mEndLevelAnimation->StartFlash([playWindow, key] { RunWonFlow(playWindow, key); });
+    mEndLevelAnimation->StartFlash([playWindow, modes, key] { RunWonFlow(playWindow, *modes, key); });
   } else {
-    RunWonFlow(playWindow, key);
+    RunWonFlow(playWindow, mModes, key);
   }
 }
 
@@ -167,26 +173,24 @@ void TTowerViewImpl::DrawFirstPass() {
     if (alive.expired()) return;
   }
   if (mLayer) mLayer->TellPieceViewsTheirCells();
-  TPlatform* platform = TPlatform::Instance();
-  const bool entered2d = platform && !platform->IsIn2d() && platform->Begin2d();
-  mJugPie->Draw(mLevelEnded);
-  if (mLayer) {
-    mLayer->DrawPieces(mLevelEnded);
-    mLayer->DrawEffects();
+  {
+    T2dDrawingScope in2d(TPlatform::Instance());
+    mJugPie->Draw(mLevelEnded);
+    if (mLayer) {
+      mLayer->DrawPieces(mLevelEnded);
+      mLayer->DrawEffects();
+    }
+    // The message banners' first drawing comes with the banners.
   }
-  // The message banners' first drawing comes with the banners.
-  if (entered2d) platform->End2d();
   mDelayedAction.Poll();
 }
 
 void TTowerViewImpl::DrawSecondPass() {
-  TPlatform* platform = TPlatform::Instance();
-  const bool entered2d = platform && !platform->IsIn2d() && platform->Begin2d();
+  T2dDrawingScope in2d(TPlatform::Instance());
   if (mLayer) mLayer->DrawArrows(mLevelEnded);
   // The message banners' second drawing comes with the banners.
   const TVec2 centre(static_cast<float>(mCentre.x), static_cast<float>(mCentre.y));
   if (mEndLevelAnimation) mEndLevelAnimation->DrawPanel(centre);
-  if (entered2d) platform->End2d();
 }
 
 void TTowerViewImpl::ResetHighlights() {
@@ -212,6 +216,16 @@ GamePlay::TCell TTowerViewImpl::GetHover() {
 
 void TTowerViewImpl::ShowPowerUpArea(int32_t ring, int32_t slot) {
   if (mLayer) mLayer->ShowPowerUpArea(ring, slot);
+}
+
+std::unique_ptr<TTowerViewImpl> CreateTowerView(TViewFactory& factory, TArcadeWindow* playWindow,
+                                                IPlayModes& modes, const IPlayRecords& records,
+                                                const GamePlay::TLevelSettings& settings) {
+  constexpr GamePlay::TPoint kTowerCentre{400, 300};
+  auto view = std::make_unique<TTowerViewImpl>(playWindow, factory.GetRegistry(), kTowerCentre, &factory,
+                                               factory.GetFlasher(), modes, records, settings);
+  factory.SetTowerView(view.get());
+  return view;
 }
 
 }  // namespace GUI

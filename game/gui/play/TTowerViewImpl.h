@@ -22,6 +22,8 @@ class TLevelSettings;
 
 namespace GUI {
 
+class IPlayModes;
+class IPlayRecords;
 class TArcadeWindow;
 class TBpmFlasher;
 class TDeliverFlasher;
@@ -37,9 +39,10 @@ class TViewFactory;
 // changes nothing.
 class TTowerViewImpl final : public GamePlay::ITowerView {
  public:
+  // The play modes and the records are not owned and outlive the view.
   TTowerViewImpl(TArcadeWindow* playWindow, TGraphicRegistry* registry, GamePlay::TPoint centre,
-                 TViewFactory* viewFactory, TBpmFlasher* bpmFlasher,
-                 const GamePlay::TLevelSettings& settings);
+                 TViewFactory* viewFactory, TBpmFlasher* bpmFlasher, IPlayModes& modes,
+                 const IPlayRecords& records, const GamePlay::TLevelSettings& settings);
   ~TTowerViewImpl() override;
   TTowerViewImpl(const TTowerViewImpl&) = delete;
   TTowerViewImpl& operator=(const TTowerViewImpl&) = delete;
@@ -130,6 +133,15 @@ class TTowerViewImpl final : public GamePlay::ITowerView {
   TDeliverFlasher* mDeliverFlasher = nullptr;
   // Goes with the view, so a draw can tell whether what it called took the view away.
   std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+  IPlayModes& mModes;
+  const IPlayRecords& mRecords;
 };
+
+// The tower view of the level, centred on (400, 300), made through the
+// level's view factory, which keeps it for every piece view it makes from
+// then on: it must be made before any piece view.
+std::unique_ptr<TTowerViewImpl> CreateTowerView(TViewFactory& factory, TArcadeWindow* playWindow,
+                                                IPlayModes& modes, const IPlayRecords& records,
+                                                const GamePlay::TLevelSettings& settings);
 
 }  // namespace GUI

@@ -1,6 +1,7 @@
 #include "game/gui/progress/MetricRecords.h"
 
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayerPrefs.h"
 #include "game/gui/progress/TMetrics.h"
 #include "platform/TPlatform.h"
 #include "platform/prefs/TPrefs.h"
@@ -12,8 +13,8 @@ namespace {
 TString UnsignedMetricField(uint32_t value) { return TString::Format("%u", value); }
 
 // A furthest-level entry of the global preferences; 1 without preferences.
-int32_t FurthestLevelEntry(const char* name) {
-  TPrefs* prefs = TGameApp::Instance().GetPrefs();
+int32_t FurthestLevelEntry(const TMetrics& metrics, const char* name) {
+  TPrefs* prefs = metrics.GetPlayer().GetPrefs();
   return prefs ? prefs->GetInt(name, 1, TPrefs::kGlobalSection) : 1;
 }
 
@@ -40,8 +41,7 @@ TString TSessionData::JourneyTime() const { return UnsignedMetricField(Metrics()
 TString TSessionData::ZenTime() const { return UnsignedMetricField(Metrics().GetZenSessionTime()); }
 
 TString TSessionData::ZenModeUnlocked() const {
-  TGameApp& app = TGameApp::Instance();
-  return app.GetPrefs() && app.IsZenModeUnlocked() ? "1" : "0";
+  return Metrics().GetPlayer().GetPrefs() && Metrics().GetModes().IsZenModeUnlocked() ? "1" : "0";
 }
 
 TLevelComplete::TLevelComplete(const TMetrics& metrics, bool failed) : TMetricData(metrics), mFailed(failed) {
@@ -93,13 +93,14 @@ TProgressMetric::TProgressMetric(const TMetrics& metrics, int32_t mark) : TMetri
 // The level number is not padded, as the records always wrote it.
 TString TProgressMetric::FurthestJourneyLevel() const {
   return QuotedField(
-      TString::Format("%02d-%0d", FurthestLevelEntry("LatestJourneyWorldId"), FurthestLevelEntry("LatestJourneyLevelId")));
+      TString::Format("%02d-%0d", FurthestLevelEntry(Metrics(), "LatestJourneyWorldId"),
+                      FurthestLevelEntry(Metrics(), "LatestJourneyLevelId")));
 }
 
 TString TProgressMetric::TotalJourneyTime() const { return UnsignedMetricField(Metrics().GetTotalJourneyTime()); }
 
 TString TProgressMetric::FurthestZenLevel() const {
-  return QuotedField(TString::Format("%02d", FurthestLevelEntry("LatestZenLevel")));
+  return QuotedField(TString::Format("%02d", FurthestLevelEntry(Metrics(), "LatestZenLevel")));
 }
 
 TString TProgressMetric::TotalZenTime() const { return UnsignedMetricField(Metrics().GetTotalZenTime()); }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/ILevelBests.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayerPrefs.h"
 #include "game/gui/progress/SavedProgress.h"
 #include "game/rules/level/TMedalTargets.h"
 #include "online/THostBridge.h"
@@ -20,9 +22,6 @@ size_t DigitIndex(const GamePlay::TLevelKey& key) {
   return (key.world - 1) * GamePlay::kLevelsPerWorld + (key.level - 1);
 }
 
-// The current player's section; -1 when the preferences have no player.
-int32_t CurrentPlayer(TGameApp& app) { return app.GetPrefs() ? app.GetCurrentUser() : -1; }
-
 // The world or level of the furthest Journey level, from 1 to the highest
 // there is. A stored value out of that range (a negative one would otherwise
 // stand past every level and hold the record back for good) reads as 1, the
@@ -37,19 +36,22 @@ uint32_t FurthestLevelPart(TPrefs& prefs, const char* entry, uint32_t highest) {
 
 }  // namespace
 
-TLevelStatusTable::TLevelStatusTable(const GamePlay::TMedalTargets* medalTargets, TVqHiscores* hiscores)
-    : mHiscores(hiscores), mMedalTargets(medalTargets) {
+TLevelStatusTable::TLevelStatusTable(const GamePlay::TMedalTargets* medalTargets, TVqHiscores* hiscores,
+                                     const GUI::IPlayerPrefs& player, const GUI::IPlayModes& modes,
+                                     GUI::ILevelBests& levelBests)
+    : mHiscores(hiscores), mMedalTargets(medalTargets), mPlayer(player), mModes(modes), mLevelBests(levelBests) {
   Reload();
 }
+
+int32_t TLevelStatusTable::CurrentPlayer() const { return mPlayer.GetPrefs() ? mPlayer.GetCurrentUser() : -1; }
 
 void TLevelStatusTable::Reload() {
   mDigits.fill('\0');
   mTotalScore = 0;
-  TGameApp& app = TGameApp::Instance();
-  int32_t player = CurrentPlayer(app);
+  int32_t player = CurrentPlayer();
   if (player >= 0) {
-    TPrefs& prefs = *app.GetPrefs();
-    if (app.IsZenMode()) {
+    TPrefs& prefs = *mPlayer.GetPrefs();
+    if (mModes.IsZenMode()) {
       mTotalScore = prefs.GetInt("ZenTotalScore", 0, player);
     } else {
       mTotalScore = prefs.GetInt("AdvTotalScore", 0, player);
@@ -110,8 +112,9 @@ void TLevelStatusTable::CommitPendingResult() {
 void TLevelStatusTable::Commit(const TPendingResult& result) {
   Reload();
   mTotalScore = result.totalScore;
-  TGameApp& app = TGameApp::Instance();
-  if (result.levelScore > app.GetLevelHiscore(result.key)) app.SetLevelHiscore(result.key, result.levelScore);
+  if (result.levelScore > mLevelBests.GetLevelHiscore(result.key)) {
+    mLevelBests.SetLevelHiscore(result.key, result.levelScore);
+  }
   if (result.key.world == 0) {
     CommitZenLevel(result.key.level);
   } else {
@@ -124,13 +127,12 @@ void TLevelStatusTable::Commit(const TPendingResult& result) {
 // The next Zen level opens in the sub-mode played, and the furthest Zen level
 // only moves forward.
 void TLevelStatusTable::CommitZenLevel(uint32_t level) {
-  TGameApp& app = TGameApp::Instance();
-  TPrefs* prefs = app.GetPrefs();
+  TPrefs* prefs = mPlayer.GetPrefs();
   if (!prefs) return;
-  int32_t player = CurrentPlayer(app);
+  int32_t player = CurrentPlayer();
   int32_t next = static_cast<int32_t>(level) + 1;
-  if (player >= 0 && next > app.GetCurrentZenLevel()) {
-    prefs->SetInt(app.IsCountMode() ? "ZenLevelCount" : "ZenLevelTime", next, player, false);
+  if (player >= 0 && next > mModes.GetCurrentZenLevel()) {
+    prefs->SetInt(mModes.IsCountMode() ? "ZenLevelCount" : "ZenLevelTime", next, player, false);
   }
   if (static_cast<int32_t>(level) > prefs->GetInt("LatestZenLevel", 1, TPrefs::kGlobalSection)) {
     prefs->SetInt("LatestZenLevel", static_cast<int32_t>(level), TPrefs::kGlobalSection, false);
@@ -139,7 +141,7 @@ void TLevelStatusTable::CommitZenLevel(uint32_t level) {
 
 // Only Journey levels move the furthest Journey level, and only forward.
 void TLevelStatusTable::CommitFurthestLevel(const GamePlay::TLevelKey& key) {
-  TPrefs* prefs = TGameApp::Instance().GetPrefs();
+  TPrefs* prefs = mPlayer.GetPrefs();
   if (!prefs || !GamePlay::IsJourneyLevel(key)) return;
   const GamePlay::TLevelKey furthest{FurthestLevelPart(*prefs, "LatestJourneyWorldId", GamePlay::kJourneyWorlds),
                                      FurthestLevelPart(*prefs, "LatestJourneyLevelId", GamePlay::kLevelsPerWorld)};
@@ -149,13 +151,12 @@ void TLevelStatusTable::CommitFurthestLevel(const GamePlay::TLevelKey& key) {
 }
 
 void TLevelStatusTable::SaveResult() {
-  TGameApp& app = TGameApp::Instance();
-  bool zen = app.IsZenMode();
+  bool zen = mModes.IsZenMode();
   if (zen) mDigits.fill('\0');
   if (mHiscores) mHiscores->AddLocalScore(mTotalScore, true, zen ? TString("") : DigitText());
-  TPrefs* prefs = app.GetPrefs();
+  TPrefs* prefs = mPlayer.GetPrefs();
   if (!prefs) return;
-  int32_t player = CurrentPlayer(app);
+  int32_t player = CurrentPlayer();
   if (player >= 0 && zen) {
     prefs->SetInt("ZenTotalScore", mTotalScore, player, false);
   } else if (player >= 0) {

@@ -12,6 +12,11 @@ class TVqHiscores;
 namespace GamePlay {
 class TMedalTargets;
 }  // namespace GamePlay
+namespace GUI {
+class ILevelBests;
+class IPlayModes;
+class IPlayerPrefs;
+}  // namespace GUI
 
 // The status of each Journey level, the running total score of the current
 // mode and the result of the level just finished, kept in the current
@@ -33,8 +38,10 @@ class TLevelStatusTable {
     GamePlay::TLevelKey key;
   };
 
-  // Neither is owned; both outlive the table.
-  TLevelStatusTable(const GamePlay::TMedalTargets* medalTargets, TVqHiscores* hiscores);
+  // None is owned; all outlive the table. The player's preferences, modes and
+  // level bests come from the application object that owns the table.
+  TLevelStatusTable(const GamePlay::TMedalTargets* medalTargets, TVqHiscores* hiscores,
+                    const GUI::IPlayerPrefs& player, const GUI::IPlayModes& modes, GUI::ILevelBests& levelBests);
 
   // Reads the digits and the total of the current mode from the preferences;
   // in Zen mode there are no digits.
@@ -62,8 +69,14 @@ class TLevelStatusTable {
   // The digits up to the first unset one, as the local score's game data.
   TString DigitText() const;
 
+  // The current player's section; -1 when the preferences have no player.
+  int32_t CurrentPlayer() const;
+
   TVqHiscores* mHiscores;
   const GamePlay::TMedalTargets* mMedalTargets;
+  const GUI::IPlayerPrefs& mPlayer;
+  const GUI::IPlayModes& mModes;
+  GUI::ILevelBests& mLevelBests;
   // '0' not played, '1' completed, '3' target score reached, NUL nothing
   // stored; at (world - 1) x 5 + (level - 1), the last 14 unused.
   std::array<char, kDigitCount> mDigits{};

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayerPrefs.h"
 #include "game/gui/progress/MetricRecords.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "platform/prefs/TPrefs.h"
@@ -18,15 +18,12 @@ constexpr char kTotalPlayEntry[] = "TotalGamePlayTime";
 constexpr char kTotalJourneyEntry[] = "TotalJourneyModeTime";
 constexpr char kTotalZenEntry[] = "TotalZenModeTime";
 
-TPrefs* MetricsPrefs() { return TGameApp::Instance().GetPrefs(); }
-
 TString MarkEntryName(int32_t mark) { return TString::Format("Min%02dProcessMetricAdded", mark); }
 
 // The totals are unsigned milliseconds, so that more than 2^31 of them
 // (some 25 days of play) still read back as they were. Anything but a
 // plain unsigned number counts as 0.
-uint32_t ReadStoredTotal(const char* name) {
-  TPrefs* prefs = MetricsPrefs();
+uint32_t ReadStoredTotal(TPrefs* prefs, const char* name) {
   if (!prefs) return 0;
   TString text = prefs->GetValue(name, "0", TPrefs::kGlobalSection);
   std::string_view digits(text.CStr(), static_cast<size_t>(text.Length()));
@@ -39,17 +36,16 @@ uint32_t ReadStoredTotal(const char* name) {
   return value;
 }
 
-void StoreTotalTime(const char* name, uint32_t value) {
-  if (TPrefs* prefs = MetricsPrefs()) prefs->SetValue(name, TString::Format("%u", value), TPrefs::kGlobalSection, true);
+void StoreTotalTime(TPrefs* prefs, const char* name, uint32_t value) {
+  if (prefs) prefs->SetValue(name, TString::Format("%u", value), TPrefs::kGlobalSection, true);
 }
 
-bool IsMarkRecorded(int32_t mark) {
-  TPrefs* prefs = MetricsPrefs();
+bool IsMarkRecorded(TPrefs* prefs, int32_t mark) {
   return prefs && prefs->GetInt(MarkEntryName(mark), 0, TPrefs::kGlobalSection) != 0;
 }
 
-void StoreMarkRecorded(int32_t mark) {
-  if (TPrefs* prefs = MetricsPrefs()) prefs->SetInt(MarkEntryName(mark), 1, TPrefs::kGlobalSection, true);
+void StoreMarkRecorded(TPrefs* prefs, int32_t mark) {
+  if (prefs) prefs->SetInt(MarkEntryName(mark), 1, TPrefs::kGlobalSection, true);
 }
 
 // A running clock that shows the value from now on.
@@ -60,18 +56,19 @@ void StartClockFrom(TClock& clock, uint32_t value) {
 
 }  // namespace
 
-TMetrics::TMetrics() : mRecords(std::make_unique<TMetricDataMgr>()) {
+TMetrics::TMetrics(const GUI::IPlayerPrefs& player, const GUI::IPlayModes& modes)
+    : mPlayer(player), mModes(modes), mRecords(std::make_unique<TMetricDataMgr>()) {
   mSessionClock.Reset();
   mSessionClock.Start();
   mJourneySessionClock.Reset();
   mZenSessionClock.Reset();
   mLevelClock.Reset();
-  StartClockFrom(mTotalClock, ReadStoredTotal(kTotalPlayEntry));
-  StartClockFrom(mTotalJourneyClock, ReadStoredTotal(kTotalJourneyEntry));
+  StartClockFrom(mTotalClock, ReadStoredTotal(mPlayer.GetPrefs(), kTotalPlayEntry));
+  StartClockFrom(mTotalJourneyClock, ReadStoredTotal(mPlayer.GetPrefs(), kTotalJourneyEntry));
   mTotalJourneyClock.Pause();
-  StartClockFrom(mTotalZenClock, ReadStoredTotal(kTotalZenEntry));
+  StartClockFrom(mTotalZenClock, ReadStoredTotal(mPlayer.GetPrefs(), kTotalZenEntry));
   mTotalZenClock.Pause();
-  for (int32_t mark : kMarks) mMarks[mark] = IsMarkRecorded(mark);
+  for (int32_t mark : kMarks) mMarks[mark] = IsMarkRecorded(mPlayer.GetPrefs(), mark);
 }
 
 // The global pause of the game clocks must not reach a recorder that is
@@ -86,9 +83,9 @@ TMetrics::~TMetrics() {
 }
 
 void TMetrics::StoreTotals() {
-  StoreTotalTime(kTotalPlayEntry, mTotalClock.GetTime());
-  StoreTotalTime(kTotalJourneyEntry, mTotalJourneyClock.GetTime());
-  StoreTotalTime(kTotalZenEntry, mTotalZenClock.GetTime());
+  StoreTotalTime(mPlayer.GetPrefs(), kTotalPlayEntry, mTotalClock.GetTime());
+  StoreTotalTime(mPlayer.GetPrefs(), kTotalJourneyEntry, mTotalJourneyClock.GetTime());
+  StoreTotalTime(mPlayer.GetPrefs(), kTotalZenEntry, mTotalZenClock.GetTime());
 }
 
 // Marks passed together are all recorded in the same pass.
@@ -99,7 +96,7 @@ void TMetrics::Tick() {
   for (const auto& [mark, made] : mMarks) {
     if (made || total <= static_cast<uint32_t>(mark) * kMillisecondsPerMinute) continue;
     mRecords->Add(std::make_unique<TProgressMetric>(*this, mark));
-    StoreMarkRecorded(mark);
+    StoreMarkRecorded(mPlayer.GetPrefs(), mark);
     recorded.push_back(mark);
   }
   for (int32_t mark : recorded) mMarks[mark] = true;

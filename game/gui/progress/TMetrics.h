@@ -11,6 +11,11 @@
 #include "game/rules/scoring/IScoringObserver.h"
 #include "platform/time/TClock.h"
 
+namespace GUI {
+class IPlayModes;
+class IPlayerPrefs;
+}  // namespace GUI
+
 namespace GamePlay {
 
 // Records how the game is played: the play time of the session and of the
@@ -46,8 +51,9 @@ class TMetrics final : public IMetricsRecorder, public IScoringObserver {
   static constexpr std::array<int32_t, 4> kMarks{15, 30, 45, 59};
   static constexpr char kFileName[] = "user:metrics.txt";
 
-  // Starts the session and reads the totals and the marks made.
-  TMetrics();
+  // Starts the session and reads the totals and the marks made from the
+  // player's preferences. Neither is owned; both outlive the recorder.
+  TMetrics(const GUI::IPlayerPrefs& player, const GUI::IPlayModes& modes);
   // Adds the session record, appends every record to the file and stores
   // the totals.
   ~TMetrics() override;
@@ -105,6 +111,9 @@ class TMetrics final : public IMetricsRecorder, public IScoringObserver {
   // Null while no level is being played.
   const TLevelKey* GetCurrentLevel() const { return mCurrentLevel.get(); }
   const TMetricDataMgr& GetRecords() const { return *mRecords; }
+  // Where the records read the furthest levels and the Zen unlock.
+  const GUI::IPlayerPrefs& GetPlayer() const { return mPlayer; }
+  const GUI::IPlayModes& GetModes() const { return mModes; }
 
  private:
   void Count(LevelCount count) { ++mLevelCounts[count]; }
@@ -114,6 +123,8 @@ class TMetrics final : public IMetricsRecorder, public IScoringObserver {
   void PauseModeClocks(bool journey);
   void StoreTotals();
 
+  const GUI::IPlayerPrefs& mPlayer;
+  const GUI::IPlayModes& mModes;
   TClock mSessionClock;
   TClock mJourneySessionClock;
   TClock mZenSessionClock;

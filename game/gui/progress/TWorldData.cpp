@@ -1,6 +1,7 @@
 #include "game/gui/progress/TWorldData.h"
 
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayerPrefs.h"
 #include "platform/prefs/TPrefs.h"
 #include "platform/text/Log.h"
 
@@ -50,18 +51,23 @@ TWorldData& TWorldData::Instance() {
 
 TWorldData::TWorldData() : mMappingIds(DefaultMappingIds()) { mWorlds[0].state = kOpen; }
 
+void TWorldData::SetPlayer(const GUI::IPlayerPrefs* player, const GUI::IPlayModes* modes) {
+  mPlayer = player;
+  mModes = modes;
+}
+
 void TWorldData::LoadProgress() {
-  TGameApp& app = TGameApp::Instance();
-  TSavedProgress saved = ParseSavedProgress(ReadEntries(app.GetPrefs(), app.GetCurrentUser()));
+  TSavedProgress saved =
+      ParseSavedProgress(mPlayer ? ReadEntries(mPlayer->GetPrefs(), mPlayer->GetCurrentUser()) : TProgressEntries{});
   mWorlds = saved.records.value_or(TWorldRecords{});
-  if (app.IsCheatMode()) UnlockForTest();
+  if (mPlayer && mModes && mModes->IsCheatMode()) UnlockForTest();
   mMappingIds = saved.mappingIds.value_or(DefaultMappingIds());
   mLastPlayingLevel = saved.lastPlayingLevel.value_or(FindNextLevel());
 }
 
 // Test players that skip the worlds a test needs done.
 void TWorldData::UnlockForTest() {
-  TString name = TGameApp::Instance().GetCurrentUserName();
+  TString name = mPlayer->GetCurrentUserName();
   if (name == "BRAXULE") {
     for (TWorldRecord& world : mWorlds) CompleteWorld(world);
   } else if (name == "VORTELIAN") {
@@ -78,9 +84,8 @@ void TWorldData::UnlockForTest() {
 }
 
 void TWorldData::Save() {
-  TGameApp& app = TGameApp::Instance();
-  TPrefs* prefs = app.GetPrefs();
-  int32_t player = app.GetCurrentUser();
+  TPrefs* prefs = mPlayer ? mPlayer->GetPrefs() : nullptr;
+  int32_t player = mPlayer ? mPlayer->GetCurrentUser() : -1;
   if (!prefs || player < 0) {
     LogPrintf("World data not saved: no current player");
     return;

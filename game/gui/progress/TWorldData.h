@@ -6,6 +6,11 @@
 #include "game/gui/progress/SavedProgress.h"
 #include "game/rules/scoring/ILevelResultStore.h"
 
+namespace GUI {
+class IPlayModes;
+class IPlayerPrefs;
+}  // namespace GUI
+
 namespace GamePlay {
 
 // The player's progress through the ten worlds of the Journey: per world the
@@ -29,6 +34,11 @@ class TWorldData final : public ILevelResultStore {
   TWorldData();
 
   TLevelResult& GetLevelResult() override { return mLevelResult; }
+
+  // The player whose progress this is and the modes that decide the test
+  // unlocks, handed down by the application object; neither is owned. Without
+  // them there is no player: nothing is read or saved.
+  void SetPlayer(const GUI::IPlayerPrefs* player, const GUI::IPlayModes* modes);
 
   // Reads the current player's progress; a missing or malformed entry gives
   // its default. With the string-table value "Cheat Mode" set, the player
@@ -63,6 +73,8 @@ class TWorldData final : public ILevelResultStore {
   TMappingIds mMappingIds;
   TLevelResult mLevelResult;
   TLevelKey mLastPlayingLevel;
+  const GUI::IPlayerPrefs* mPlayer = nullptr;
+  const GUI::IPlayModes* mModes = nullptr;
 };
 
 }  // namespace GamePlay

@@ -4,7 +4,7 @@
 #include <map>
 #include <string_view>
 
-#include "game/gui/play/ScreenReach.h"
+#include "game/gui/tower/ScreenReach.h"
 #include "game/gui/scenes/LuaTableReader.h"
 #include "platform/file/FileIndex.h"
 #include "platform/text/Log.h"

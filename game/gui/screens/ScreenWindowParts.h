@@ -15,9 +15,7 @@ void BindToNewestWindow(const char* name, Target* window, R (Target::*method)(Ar
   TWindowManager* manager = PlatformWindowManager();
   TWindowScript* script = manager ? manager->GetScript() : nullptr;
   if (!script) return;
-  lua_State* L = script->GetState();
-  PushWindowMethod(L, window, method);
-  SetGlobal(L, name);
+  BindWindowMethod(script->GetState(), name, window, method);
 }
 
 }  // namespace GUI

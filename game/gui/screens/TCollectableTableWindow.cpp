@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "game/gui/effects/IEndLevelAnimation.h"
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayRecords.h"
 #include "game/gui/progress/TLevelStatusTable.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/progress/TWorldData.h"
+#include "game/gui/screens/ScreenWindowParts.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "game/rules/pieces/PieceAs.h"
 #include "game/rules/scoring/IEndLevelAnimationView.h"
@@ -45,13 +47,6 @@ constexpr const char* kTableRows[] = {"DestroyedPieces", "MatchCombos", "Elapsed
                                       "BlockerBonus",    "PowerUpBonus", "TimeBonus",      "TotalScore",
                                       "ExpertScore",     "PowerUpBonusHL", "BlockerBonusHL", "TimeBonusHL"};
 
-template <class R, class... Args>
-void BindTableFunction(lua_State* L, const char* name, TCollectableTableWindow* window,
-                       R (TCollectableTableWindow::*method)(Args...)) {
-  PushWindowMethod(L, window, method);
-  SetGlobal(L, name);
-}
-
 GamePlay::TLevelResult& TableLevelResult() { return GamePlay::TWorldData::Instance().GetLevelResult(); }
 
 TString TableNumber(int32_t value) { return TString::Format("%d", value); }
@@ -72,7 +67,9 @@ TCollectableTableWindow* TCollectableTableWindow::Cast(TWindow* window) {
   return window && window->IsKindOf(ClassId()) ? static_cast<TCollectableTableWindow*>(window) : nullptr;
 }
 
-std::unique_ptr<TWindow> TCollectableTableWindow::Create() { return std::make_unique<TCollectableTableWindow>(); }
+std::unique_ptr<TWindow> TCollectableTableWindow::Create(const IPlayModes& modes, const IPlayRecords& records) {
+  return std::make_unique<TCollectableTableWindow>(modes, records);
+}
 
 TString TCollectableTableWindow::FormatElapsedTime(uint32_t seconds) {
   TString text;
@@ -88,8 +85,10 @@ GamePlay::TLevelKey TCollectableTableWindow::QuoteLevel(const GamePlay::TLevelKe
   return {n / kQuoteLevelsPerWorld % kQuoteWorldCount + 1, n % kQuoteLevelsPerWorld + 1};
 }
 
-TCollectableTableWindow::TCollectableTableWindow()
-    : mOwnedSequencer(std::make_unique<TScoreSequencer>(*this)), mSequencer(mOwnedSequencer.get()) {
+TCollectableTableWindow::TCollectableTableWindow(const IPlayModes& modes, const IPlayRecords& records)
+    : mModes(modes),
+      mRecords(records),
+      mOwnedSequencer(std::make_unique<TScoreSequencer>(*this)), mSequencer(mOwnedSequencer.get()) {
   mStartScreens.SetQuiet(true);
   mQuotes.SetQuiet(true);
   RegisterLuaFunctions();
@@ -100,15 +99,11 @@ TCollectableTableWindow::~TCollectableTableWindow() = default;
 bool TCollectableTableWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
 void TCollectableTableWindow::RegisterLuaFunctions() {
-  TWindowManager* manager = PlatformWindowManager();
-  TWindowScript* script = manager ? manager->GetScript() : nullptr;
-  if (!script) return;
-  lua_State* L = script->GetState();
-  BindTableFunction(L, "IsShowedEndLevelQuote", this, &TCollectableTableWindow::IsShowedEndLevelQuote);
-  BindTableFunction(L, "ShowEndLevelQuote", this, &TCollectableTableWindow::ShowEndLevelQuote);
-  BindTableFunction(L, "SpeedUpEvents", this, &TCollectableTableWindow::SpeedUpEvents);
-  BindTableFunction(L, "IsFinishedEndLevelQuote", this, &TCollectableTableWindow::IsFinishedEndLevelQuote);
-  BindTableFunction(L, "FinishEndLevelQuote", this, &TCollectableTableWindow::FinishEndLevelQuote);
+  BindToNewestWindow("IsShowedEndLevelQuote", this, &TCollectableTableWindow::IsShowedEndLevelQuote);
+  BindToNewestWindow("ShowEndLevelQuote", this, &TCollectableTableWindow::ShowEndLevelQuote);
+  BindToNewestWindow("SpeedUpEvents", this, &TCollectableTableWindow::SpeedUpEvents);
+  BindToNewestWindow("IsFinishedEndLevelQuote", this, &TCollectableTableWindow::IsFinishedEndLevelQuote);
+  BindToNewestWindow("FinishEndLevelQuote", this, &TCollectableTableWindow::FinishEndLevelQuote);
 }
 
 void TCollectableTableWindow::OnCreated() {
@@ -123,9 +118,8 @@ void TCollectableTableWindow::OnCreated() {
   THostBridge::Instance().SendGameBreak();
   mStartScreens.Load(kTableStartScreens);
   mQuotes.Load(kTableQuotes);
-  TGameApp& app = TGameApp::Instance();
-  if (TLevelStatusTable* status = app.GetLevelStatusTable()) status->CommitPendingResult();
-  mHiscoresHidden = app.GetPortalMode() == kTablePortalModeNoHiscores;
+  if (TLevelStatusTable* status = mRecords.GetLevelStatusTable()) status->CommitPendingResult();
+  mHiscoresHidden = mModes.GetPortalMode() == kTablePortalModeNoHiscores;
   if (mHiscoresHidden) SetRowShown(kTableHiscoresButton, false);
 }
 
@@ -338,7 +332,7 @@ bool TCollectableTableWindow::CountBlockerBonus(uint32_t) {
 bool TCollectableTableWindow::ShowTotalScore(uint32_t) {
   SetRowShown("TotalScore", true);
   mFinished = true;
-  if (GamePlay::TMetrics* metrics = TGameApp::Instance().GetMetrics()) metrics->AddLevelCompleted();
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) metrics->AddLevelCompleted();
   return true;
 }
 
@@ -433,7 +427,7 @@ int32_t TCollectableTableWindow::CountPowerUpPieces() {
 // ---- The target.
 
 int32_t TCollectableTableWindow::ExpertTarget() const {
-  TLevelStatusTable* status = TGameApp::Instance().GetLevelStatusTable();
+  TLevelStatusTable* status = mRecords.GetLevelStatusTable();
   return status ? status->GetExpertTarget(mLevel) : 0;
 }
 

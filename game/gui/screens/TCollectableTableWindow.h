@@ -21,6 +21,8 @@ struct TLevelResult;
 
 namespace GUI {
 
+class IPlayModes;
+class IPlayRecords;
 class TScoreSequencer;
 
 // The score table after a won level. It commits the level's result as it is
@@ -49,7 +51,7 @@ class TCollectableTableWindow final : public TWindow {
   static TClassId ClassId();
   static TCollectableTableWindow* Cast(TWindow* window);
   // For the window manager's table of window types.
-  static std::unique_ptr<TWindow> Create();
+  static std::unique_ptr<TWindow> Create(const IPlayModes& modes, const IPlayRecords& records);
 
   // "1 hr 2 m 5 s ": hours, minutes and seconds, each left out when 0.
   static TString FormatElapsedTime(uint32_t seconds);
@@ -57,7 +59,9 @@ class TCollectableTableWindow final : public TWindow {
   // Zen level n borrows the Journey level of its place in ten worlds of five.
   static GamePlay::TLevelKey QuoteLevel(const GamePlay::TLevelKey& level);
 
-  TCollectableTableWindow();
+  // The modes (the portal) and the records (level status and metrics) are
+  // not owned and outlive the window.
+  TCollectableTableWindow(const IPlayModes& modes, const IPlayRecords& records);
   ~TCollectableTableWindow() override;
 
   bool IsKindOf(TClassId id) const override;
@@ -124,6 +128,8 @@ class TCollectableTableWindow final : public TWindow {
   void SetBlackFade(float alpha);
   void DrawQuoteSheet();
 
+  const IPlayModes& mModes;
+  const IPlayRecords& mRecords;
   std::unique_ptr<TScoreSequencer> mOwnedSequencer;  // until OnCreated hands it to the task list
   TScoreSequencer* mSequencer = nullptr;
   std::unique_ptr<GamePlay::IClockProxy> mClockProxy;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayModes.h"
 #include "game/gui/progress/TWorldData.h"
 #include "game/gui/screens/ScreenLookups.h"
 #include "game/rules/scoring/TLevelResult.h"
@@ -38,7 +38,9 @@ TEndLevelTableWindow* TEndLevelTableWindow::Cast(TWindow* window) {
   return window && window->IsKindOf(ClassId()) ? static_cast<TEndLevelTableWindow*>(window) : nullptr;
 }
 
-std::unique_ptr<TWindow> TEndLevelTableWindow::Create() { return std::make_unique<TEndLevelTableWindow>(); }
+std::unique_ptr<TWindow> TEndLevelTableWindow::Create(const IPlayModes& modes) {
+  return std::make_unique<TEndLevelTableWindow>(modes);
+}
 
 bool TEndLevelTableWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
@@ -68,7 +70,7 @@ void TEndLevelTableWindow::OnCreated() {
     dialog->AddTask(std::move(task));
   }
   mTips = LoadTips(kTipsFile);
-  if (TGameApp::Instance().GetPortalMode() != kHostPortal) return;
+  if (mModes.GetPortalMode() != kHostPortal) return;
   if (TWindow* reset = FindInDialog(*this, "Reset")) reset->ClearFlags(kWindowVisible);
 }
 

@@ -13,6 +13,10 @@ struct TLevelResult;
 }
 
 namespace GUI {
+class IPlayModes;
+}  // namespace GUI
+
+namespace GUI {
 
 // The screen between levels: the level just played, the running total and
 // a game tip picked at random from "levels/gametips.xml".
@@ -21,7 +25,10 @@ class TEndLevelTableWindow final : public TWindow {
   static TClassId ClassId();
   static TEndLevelTableWindow* Cast(TWindow* window);
   // For the window manager's table of window types.
-  static std::unique_ptr<TWindow> Create();
+  static std::unique_ptr<TWindow> Create(const IPlayModes& modes);
+
+  // The modes tell the host's portal; not owned, they outlive the window.
+  explicit TEndLevelTableWindow(const IPlayModes& modes) : mModes(modes) {}
 
   // The texts of labels "1", "2", ... of the tips file, up to the first
   // missing or empty one; none when the file cannot be read.
@@ -41,6 +48,7 @@ class TEndLevelTableWindow final : public TWindow {
   const std::vector<TString>& GetTips() const { return mTips; }
 
  private:
+  const IPlayModes& mModes;
   std::vector<TString> mTips;
 };
 

@@ -2,7 +2,9 @@
 
 #include <array>
 
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IHiscores.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayerMedals.h"
 #include "game/gui/screens/GameWindowTasks.h"
 #include "game/gui/screens/ScreenWindowParts.h"
 #include "game/gui/screens/THiscoreSubmit.h"
@@ -48,11 +50,6 @@ constexpr std::array<TGameModeStep, 4> kGameModes{{
     {true, true, "WebZenMode"},
 }};
 
-int32_t CurrentGameModeIndex() {
-  const TGameApp& app = TGameApp::Instance();
-  return (app.IsWebMode() ? 2 : 0) + (app.IsZenMode() ? 1 : 0);
-}
-
 TString LookUp(const TString& label, const TString& argument = "") {
   TPlatform* platform = TPlatform::Instance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
@@ -78,11 +75,14 @@ THiscore* THiscore::Cast(TWindow* window) {
   return window && window->IsKindOf(ClassId()) ? static_cast<THiscore*>(window) : nullptr;
 }
 
-std::unique_ptr<TWindow> THiscore::Create() { return std::make_unique<THiscore>(); }
+std::unique_ptr<TWindow> THiscore::Create(const THiscoreServices& services) {
+  return std::make_unique<THiscore>(services);
+}
 
 // Bound through the window's link, "ShowPrivacyWeb" kept by a script after
 // the screen went does nothing.
-THiscore::THiscore() : mHiscores(TGameApp::Instance().GetHiscores()) {
+THiscore::THiscore(const THiscoreServices& services)
+    : mServices(services), mHiscores(services.hiscores.GetHiscores()) {
   StartInTopDialog(std::make_unique<TUpdateHiscoreWindow>(*this), kUpdatePeriod);
   BindToNewestWindow("ShowPrivacyWeb", this, &THiscore::ShowPrivacyWeb);
 }
@@ -148,7 +148,7 @@ void THiscore::StepGameMode(int32_t step) {
   if (mViewState != kLocalView && mViewState != kOnlineView) return;
   const int32_t count = static_cast<int32_t>(kGameModes.size());
   const TGameModeStep& mode = kGameModes[static_cast<size_t>((CurrentGameModeIndex() + step + count) % count)];
-  TGameApp::Instance().SetGameMode(mode.zen, mode.web);
+  mServices.modes.SetGameMode(mode.zen, mode.web);
   mResultMode = kNoResult;
   mFirstRow = 0;
   if (mViewState == kOnlineView) RequestScores();
@@ -256,7 +256,7 @@ void THiscore::ShowRows(bool local) {
   Show(local ? (localOnly ? "topplayers" : "local") : "global", true);
   Show("scrollup", mFirstRow != 0);
   Show("scrolldown", mFirstRow + kRows < count);
-  const bool online = TGameApp::Instance().GetHiscoreMode() == kOnlineHiscores;
+  const bool online = mServices.hiscores.GetHiscoreMode() == kOnlineHiscores;
   for (int32_t row = 1; row <= kRows; ++row) {
     char name[kNameSize] = "";
     int32_t score = 0;
@@ -300,10 +300,10 @@ void THiscore::ShowButtons() {
   for (const char* name : kButtons) Show(name, false);
   const bool localOnly = IsLocalOnly();
   if (mViewState == kLocalView) {
-    Show("moreinfo", TGameApp::Instance().GetHiscoreMode() == kOnlineHiscores);
+    Show("moreinfo", mServices.hiscores.GetHiscoreMode() == kOnlineHiscores);
     Show("view", !localOnly);
     Show("submitscores", !localOnly && HasPendingLocalScore());
-    Show("submitmedals", !localOnly && TGameApp::Instance().AreMedalsWaiting());
+    Show("submitmedals", !localOnly && mServices.medals.AreMedalsWaiting());
   } else if (mViewState == kOnlineView) {
     Show("viewlocal", true);
     Show("categoryleft", true);
@@ -317,7 +317,11 @@ bool THiscore::HasPendingLocalScore() const {
   return mHiscores && mHiscores->GetPendingScore(TVqHiscores::kPendingLocal, nullptr, nullptr, nullptr, 0);
 }
 
-bool THiscore::IsLocalOnly() const { return TGameApp::Instance().GetHiscoreMode() == kLocalHiscores; }
+bool THiscore::IsLocalOnly() const { return mServices.hiscores.GetHiscoreMode() == kLocalHiscores; }
+
+int32_t THiscore::CurrentGameModeIndex() const {
+  return (mServices.modes.IsWebMode() ? 2 : 0) + (mServices.modes.IsZenMode() ? 1 : 0);
+}
 
 TString THiscore::GameModeTitle() const {
   return LookUp(kGameModes[static_cast<size_t>(CurrentGameModeIndex())].title);

@@ -13,6 +13,21 @@ class TVqHiscores;
 
 namespace GUI {
 
+class IHiscores;
+class IPlayModes;
+class IPlayerMedals;
+class IPlayerPrefs;
+
+// What the hiscore screen and its submit dialog ask of the game: the modes
+// whose tables they show, the hiscore client, the player's medals and name.
+// None of it is owned, and all of it outlives the screens.
+struct THiscoreServices {
+  IPlayModes& modes;
+  const IHiscores& hiscores;
+  IPlayerMedals& medals;
+  const IPlayerPrefs& players;
+};
+
 // The hiscore screen: the local table of the current game mode and, when
 // the player asks, the online tables of the hiscore service, ten rows at a
 // time, with the way to the dialog that sends the best unsent score or the
@@ -50,11 +65,11 @@ class THiscore final : public TWindow {
   // The window as the hiscore screen, or null.
   static THiscore* Cast(TWindow* window);
   // For the window manager's table of window types.
-  static std::unique_ptr<TWindow> Create();
+  static std::unique_ptr<TWindow> Create(const THiscoreServices& services);
 
   // Starts the update task in the dialog being built and binds
   // "ShowPrivacyWeb" to this window.
-  THiscore();
+  explicit THiscore(const THiscoreServices& services);
   // An open submit dialog closes with the screen.
   ~THiscore() override;
 
@@ -78,6 +93,7 @@ class THiscore final : public TWindow {
   TResultMode GetResultMode() const { return mResultMode; }
   int32_t GetFirstRow() const { return mFirstRow; }
   int32_t GetCategory() const { return mCategory; }
+  const THiscoreServices& GetServices() const { return mServices; }
 
  private:
   bool RunCommand(const TString& command);
@@ -99,6 +115,9 @@ class THiscore final : public TWindow {
   // Sets the text of a text window of that name; the text is shown as it is.
   void SetText(const TString& name, const TString& text);
 
+  int32_t CurrentGameModeIndex() const;
+
+  THiscoreServices mServices;
   TVqHiscores* mHiscores;
   TViewState mViewState = kLocalView;
   TResultMode mResultMode = kNoResult;

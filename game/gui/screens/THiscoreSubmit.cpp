@@ -2,7 +2,9 @@
 
 #include <array>
 
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IHiscores.h"
+#include "game/gui/progress/IPlayerMedals.h"
+#include "game/gui/progress/IPlayerPrefs.h"
 #include "game/gui/screens/THiscore.h"
 #include "media/text/MarkupText.h"
 #include "online/TVqHiscores.h"
@@ -32,11 +34,10 @@ constexpr std::array<const char*, 3> kScoreGroup{"playertext", "yourscore", "nam
 
 }  // namespace
 
-void THiscoreSubmitAction::MarkSubmitted() const {
-  TGameApp& app = TGameApp::Instance();
-  if (journey) app.SetSubmittedJourneyMedal();
-  if (expert) app.SetSubmittedExpertMedal();
-  if (zen) app.SetSubmittedZenMedal();
+void THiscoreSubmitAction::MarkSubmitted(IPlayerMedals& medals) const {
+  if (journey) medals.SetSubmittedJourneyMedal();
+  if (expert) medals.SetSubmittedExpertMedal();
+  if (zen) medals.SetSubmittedZenMedal();
 }
 
 THiscoreSubmit* THiscoreSubmit::Open(THiscore& screen, bool medals) {
@@ -53,7 +54,10 @@ THiscoreSubmit* THiscoreSubmit::Open(THiscore& screen, bool medals) {
 }
 
 THiscoreSubmit::THiscoreSubmit(THiscore& screen, bool medals)
-    : mScreen(screen.GetLink()), mHiscores(TGameApp::Instance().GetHiscores()), mMedalMode(medals) {
+    : mScreen(screen.GetLink()),
+      mServices(screen.GetServices()),
+      mHiscores(mServices.hiscores.GetHiscores()),
+      mMedalMode(medals) {
   // The whole screen, so that the screen under it takes no clicks.
   SetSize(THiscore::kScreenWidth, THiscore::kScreenHeight);
 }
@@ -89,7 +93,7 @@ void THiscoreSubmit::OnFocus(TWindow* previous) {
 }
 
 void THiscoreSubmit::Initialise() {
-  if (TTextEdit* name = TTextEdit::Cast(FindChild("nameedit"))) name->SetLabel(TGameApp::Instance().GetCurrentUserName());
+  if (TTextEdit* name = TTextEdit::Cast(FindChild("nameedit"))) name->SetLabel(mServices.players.GetCurrentUserName());
   char account[kAccountTextSize] = "";
   char password[kAccountTextSize] = "";
   if (mHiscores && mHiscores->GetAccount(account, kAccountTextSize, password, kAccountTextSize)) {
@@ -110,7 +114,7 @@ void THiscoreSubmit::ShowLayout(bool connecting) {
   const bool form = !connecting;
   for (const char* name : kScoreGroup) Show(name, form && !mMedalMode);
   Show("eligiblescore", form && !mMedalMode && HasPendingScore());
-  const bool accounts = TGameApp::Instance().GetHiscoreMode() == THiscore::kOnlineHiscores;
+  const bool accounts = mServices.hiscores.GetHiscoreMode() == THiscore::kOnlineHiscores;
   for (const char* name : kAccountGroup) Show(name, form && accounts);
   Show("submitconnect", connecting);
   Show("submiterror", false);
@@ -128,7 +132,7 @@ void THiscoreSubmit::ShowLayout(bool connecting) {
 void THiscoreSubmit::ShowSubmitButtons() {
   const bool named = !EditText("nameedit").IsEmpty() || !EditText("accountedit").IsEmpty();
   Show("submittoserver", named && !mMedalMode && HasPendingScore());
-  Show("medaltoserver", named && mMedalMode && TGameApp::Instance().AreMedalsWaiting());
+  Show("medaltoserver", named && mMedalMode && mServices.medals.AreMedalsWaiting());
   Invalidate();
 }
 
@@ -161,11 +165,10 @@ void THiscoreSubmit::SubmitMedals() {
   ShowLayout(true);
   const TString password = EditText("passedit");
   const TButton* remember = TButton::Cast(FindChild("remember"));
-  TGameApp& app = TGameApp::Instance();
   auto action = std::make_shared<THiscoreSubmitAction>();
-  action->journey = app.IsCompletedJourneyMode();
-  action->expert = app.IsAllJourneyExpert();
-  action->zen = app.IsCompletedZenMode();
+  action->journey = mServices.medals.IsCompletedJourneyMode();
+  action->expert = mServices.medals.IsAllJourneyExpert();
+  action->zen = mServices.medals.IsCompletedZenMode();
   TString lines;
   if (action->journey) lines += kJourneyMedal;
   if (action->expert) lines += kExpertMedal;
@@ -189,7 +192,7 @@ void THiscoreSubmit::ShowSubmissionError(const TString& error) {
 }
 
 void THiscoreSubmit::SubmissionAccepted(bool scoreEntered, const std::shared_ptr<THiscoreSubmitAction>& action) {
-  if (action) action->MarkSubmitted();
+  if (action) action->MarkSubmitted(mServices.medals);
   THiscore* screen = THiscore::Cast(mScreen ? *mScreen : nullptr);
   Close();
   if (!screen) return;
@@ -217,7 +220,7 @@ TString THiscoreSubmit::EditText(const char* name) {
 
 bool TUpdateHiscoreSubmitWindow::Animate() {
   THiscoreSubmit* dialog = static_cast<THiscoreSubmit*>(GetWindow());
-  TVqHiscores* hiscores = TGameApp::Instance().GetHiscores();
+  TVqHiscores* hiscores = dialog ? dialog->GetHiscores() : nullptr;
   if (!dialog || !hiscores) return false;
   char error[THiscore::kErrorTextSize] = "";
   bool scoreEntered = false;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/gui/screens/GameWindowTasks.h"
+#include "game/gui/screens/THiscore.h"
 #include "platform/text/TString.h"
 #include "windows/core/TWindowTask.h"
 #include "windows/kinds/TModalWindow.h"
@@ -12,7 +13,7 @@ class TVqHiscores;
 
 namespace GUI {
 
-class THiscore;
+class IPlayerMedals;
 
 // The medals a medal submission carries; once the service accepted them,
 // each is marked submitted for the current player.
@@ -21,7 +22,7 @@ struct THiscoreSubmitAction {
   bool expert = false;
   bool zen = false;
 
-  void MarkSubmitted() const;
+  void MarkSubmitted(IPlayerMedals& medals) const;
 };
 
 // The dialog that sends the current player's best unsent score, or the
@@ -38,6 +39,8 @@ class THiscoreSubmit final : public TModalWindow {
   static THiscoreSubmit* Open(THiscore& screen, bool medals);
 
   THiscoreSubmit(THiscore& screen, bool medals);
+
+  TVqHiscores* GetHiscores() const { return mHiscores; }
 
   // Takes the commands of its buttons and the keystrokes of its edits.
   bool HandleMessage(TMessage& message) override;
@@ -64,6 +67,7 @@ class THiscoreSubmit final : public TModalWindow {
   void Show(const char* name, bool shown) { ShowChild(*this, name, shown); }
 
   TWindowLink mScreen;
+  THiscoreServices mServices;
   TVqHiscores* mHiscores;
   bool mMedalMode;
 };

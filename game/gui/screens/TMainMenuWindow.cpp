@@ -2,8 +2,10 @@
 
 #include "game/gui/effects/TFadeInTask.h"
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayModes.h"
+#include "game/gui/progress/IPlayerPrefs.h"
 #include "game/gui/screens/GameWindowTasks.h"
+#include "game/gui/screens/ScreenWindowParts.h"
 #include "game/gui/sound/TSoundFactory.h"
 #include "platform/TPlatform.h"
 #include "platform/file/FileIndex.h"
@@ -22,11 +24,6 @@ constexpr float kMainMenuFadeSpeed = 1.0f;
 constexpr const char* kMoreGamesFile = "xsell/xsell.xml";
 constexpr int32_t kMsnPortal = 1;
 
-void BindMainMenuFunction(lua_State* L, const char* name, TMainMenuWindow* menu, void (TMainMenuWindow::*method)()) {
-  PushWindowMethod(L, menu, method);
-  SetGlobal(L, name);
-}
-
 }  // namespace
 
 TClassId TMainMenuWindow::ClassId() {
@@ -38,17 +35,16 @@ TMainMenuWindow* TMainMenuWindow::Cast(TWindow* window) {
   return window && window->IsKindOf(ClassId()) ? static_cast<TMainMenuWindow*>(window) : nullptr;
 }
 
-std::unique_ptr<TWindow> TMainMenuWindow::Create() { return std::make_unique<TMainMenuWindow>(); }
+std::unique_ptr<TWindow> TMainMenuWindow::Create(const IPlayModes& modes, const IPlayerPrefs& players) {
+  return std::make_unique<TMainMenuWindow>(modes, players);
+}
 
 // Bound through the window's link, a function the script keeps after this
 // menu went does nothing instead of reaching a freed window.
-TMainMenuWindow::TMainMenuWindow() {
-  TWindowManager* manager = PlatformWindowManager();
-  TWindowScript* script = manager ? manager->GetScript() : nullptr;
-  if (script == nullptr) return;
-  lua_State* L = script->GetState();
-  BindMainMenuFunction(L, "SetWelcomeName", this, &TMainMenuWindow::RefreshMenu);
-  BindMainMenuFunction(L, "TurnOffDrawing", this, &TMainMenuWindow::TurnOffDrawing);
+TMainMenuWindow::TMainMenuWindow(const IPlayModes& modes, const IPlayerPrefs& players)
+    : mModes(modes), mPlayers(players) {
+  BindToNewestWindow("SetWelcomeName", this, &TMainMenuWindow::RefreshMenu);
+  BindToNewestWindow("TurnOffDrawing", this, &TMainMenuWindow::TurnOffDrawing);
 }
 
 bool TMainMenuWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
@@ -68,7 +64,7 @@ void TMainMenuWindow::PostCreate() {
   }
   mMoreGamesAvailable = FileExists(kMoreGamesFile);
   mDrawingOn = true;
-  if (TGameApp::Instance().GetPortalMode() == kMsnPortal) Hide("viewhighscores");
+  if (mModes.GetPortalMode() == kMsnPortal) Hide("viewhighscores");
 }
 
 void TMainMenuWindow::Draw() {
@@ -91,20 +87,19 @@ void TMainMenuWindow::Update() {
 void TMainMenuWindow::RefreshMenu() {
   if (!mMoreGamesAvailable) Hide("MoreGames");
   ShowWelcome();
-  if (TGameApp::Instance().IsZenModeLocked()) Hide("zenButton");
+  if (mModes.IsZenModeLocked()) Hide("zenButton");
 }
 
 void TMainMenuWindow::ShowWelcome() {
-  TGameApp& app = TGameApp::Instance();
   TText* welcome = TText::Cast(FindChild("welcome"));
-  if (app.GetNumUsers() == 0) {
+  if (mPlayers.GetNumUsers() == 0) {
     if (welcome) welcome->SetLabel("");
     Hide("changeplayer");
     return;
   }
   TPlatform* platform = TPlatform::Instance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  if (welcome && strings) welcome->SetLabel(strings->GetString("WelcomeLabel", app.GetCurrentUserName()));
+  if (welcome && strings) welcome->SetLabel(strings->GetString("WelcomeLabel", mPlayers.GetCurrentUserName()));
 }
 
 void TMainMenuWindow::Hide(const char* name) {

@@ -8,6 +8,8 @@
 
 namespace GUI {
 
+class IPlayModes;
+class IPlayerPrefs;
 class TFadeInTask;
 
 // The title menu: it fades in, keeps the menu animation's phase moving,
@@ -25,10 +27,11 @@ class TMainMenuWindow final : public TWindow {
   // The window as a main menu, or null.
   static TMainMenuWindow* Cast(TWindow* window);
   // For the window manager's table of window types.
-  static std::unique_ptr<TWindow> Create();
+  static std::unique_ptr<TWindow> Create(const IPlayModes& modes, const IPlayerPrefs& players);
 
   // Binds the script's "SetWelcomeName" and "TurnOffDrawing" to this menu.
-  TMainMenuWindow();
+  // The modes and the players are not owned and outlive the menu.
+  TMainMenuWindow(const IPlayModes& modes, const IPlayerPrefs& players);
 
   bool IsKindOf(TClassId id) const override;
   // Starts the update task in the top dialog and the menu's music.
@@ -50,6 +53,8 @@ class TMainMenuWindow final : public TWindow {
   void ShowWelcome();
   void Hide(const char* name);
 
+  const IPlayModes& mModes;
+  const IPlayerPrefs& mPlayers;
   bool mMoreGamesAvailable = false;
   bool mDrawingOn = true;
   TFadeInTask* mFadeIn = nullptr;  // ends with this window

@@ -3,7 +3,7 @@
 #include "game/gui/effects/TFadeInTask.h"
 #include "game/gui/screens/GameWindowTasks.h"
 #include "game/gui/screens/TSlider.h"
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/sound/ISoundOptions.h"
 #include "game/rules/control/ISoundFactoryView.h"
 #include "platform/TPlatform.h"
 #include "windows/core/TMessage.h"
@@ -23,7 +23,9 @@ TClassId TOptionWindow::ClassId() {
   return &id;
 }
 
-std::unique_ptr<TWindow> TOptionWindow::Create() { return std::make_unique<TOptionWindow>(); }
+std::unique_ptr<TWindow> TOptionWindow::Create(const ISoundOptions& sound) {
+  return std::make_unique<TOptionWindow>(sound);
+}
 
 bool TOptionWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
@@ -33,7 +35,7 @@ void TOptionWindow::PostCreate() {
   if (TButton* box = TButton::Cast(FindInDialog(*this, "fullscreen_checkbox")); box && platform) {
     box->SetChecked(platform->IsFullScreen());
   }
-  GamePlay::ISoundFactoryView* factory = TGameApp::Instance().GetSoundFactory();
+  GamePlay::ISoundFactoryView* factory = mSound.GetSoundFactory();
   if (!factory) return;
   GamePlay::ISoundFactoryView& sound = *factory;
   if (TButton* box = TButton::Cast(FindInDialog(*this, "muteallsound_checkbox"))) {
@@ -52,7 +54,7 @@ bool TOptionWindow::HandleMessage(TMessage& message) {
   const bool effects = message.GetName() == "sfxlevelslider";
   if (!effects && message.GetName() != "musiclevelslider") return false;
   TSlider* slider = TSlider::Cast(FindInDialog(*this, effects ? "sfxlevelslider" : "musiclevelslider"));
-  GamePlay::ISoundFactoryView* sound = TGameApp::Instance().GetSoundFactory();
+  GamePlay::ISoundFactoryView* sound = mSound.GetSoundFactory();
   if (!slider || !sound) return false;
   const auto volume = static_cast<int32_t>(slider->GetValue() * kVolumeScale);
   if (effects) {

@@ -1,7 +1,6 @@
 #include "game/gui/screens/TPauseWindow.h"
 
 #include "game/gui/effects/TFadeInTask.h"
-#include "game/gui/main/TGameApp.h"
 #include "game/gui/screens/ScreenWindowParts.h"
 #include "game/rules/level/TLevelSettings.h"
 #include "platform/text/TString.h"
@@ -28,9 +27,13 @@ TPauseWindow* TPauseWindow::Cast(TWindow* window) {
   return window && window->IsKindOf(ClassId()) ? static_cast<TPauseWindow*>(window) : nullptr;
 }
 
-std::unique_ptr<TWindow> TPauseWindow::Create() { return std::make_unique<TPauseWindow>(); }
+std::unique_ptr<TWindow> TPauseWindow::Create(const GamePlay::IPlayMode& playMode) {
+  return std::make_unique<TPauseWindow>(playMode);
+}
 
-TPauseWindow::TPauseWindow() { BindToNewestWindow("SetCurrentLevelForPause", this, &TPauseWindow::SetCurrentLevel); }
+TPauseWindow::TPauseWindow(const GamePlay::IPlayMode& playMode) : mPlayMode(playMode) {
+  BindToNewestWindow("SetCurrentLevelForPause", this, &TPauseWindow::SetCurrentLevel);
+}
 
 bool TPauseWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
@@ -70,7 +73,7 @@ void TPauseWindow::SetCurrentLevel(int32_t level, int32_t world) {
 void TPauseWindow::UpdateCaption() {
   TText* text = TText::Cast(FindInDialog(*this, "LevelText"));
   if (!text) return;
-  if (GamePlay::HasTutorialSettings({mWorld, mLevel}, TGameApp::Instance())) {
+  if (GamePlay::HasTutorialSettings({mWorld, mLevel}, mPlayMode)) {
     text->SetLabel("");
     return;
   }

@@ -8,6 +8,9 @@
 #include "windows/core/TWindowTask.h"
 
 class TModalWindow;
+namespace GamePlay {
+class IPlayMode;
+}  // namespace GamePlay
 
 namespace GUI {
 
@@ -24,10 +27,11 @@ class TPauseWindow final : public TWindow {
   // The window as a pause window, or null.
   static TPauseWindow* Cast(TWindow* window);
   // For the window manager's table of window types.
-  static std::unique_ptr<TWindow> Create();
+  static std::unique_ptr<TWindow> Create(const GamePlay::IPlayMode& playMode);
 
-  // Registers "SetCurrentLevelForPause" on the window manager's script.
-  TPauseWindow();
+  // Registers "SetCurrentLevelForPause" on the window manager's script. The
+  // play mode tells tutorial levels; it is not owned and outlives the window.
+  explicit TPauseWindow(const GamePlay::IPlayMode& playMode);
 
   bool IsKindOf(TClassId id) const override;
   // Starts the update task in the top dialog.
@@ -47,6 +51,7 @@ class TPauseWindow final : public TWindow {
   void UpdateCaption();
   TModalWindow* EnclosingDialog();
 
+  const GamePlay::IPlayMode& mPlayMode;
   uint32_t mLevel = 0;
   uint32_t mWorld = 0;
   TFadeInTask* mFadeIn = nullptr;  // ends with this window

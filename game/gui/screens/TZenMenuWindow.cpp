@@ -2,7 +2,7 @@
 
 #include "game/gui/effects/TFadeInTask.h"
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/main/TGameApp.h"
+#include "game/gui/progress/IPlayRecords.h"
 #include "game/gui/progress/TMetrics.h"
 #include "game/gui/screens/ScreenWindowParts.h"
 #include "platform/TPlatform.h"
@@ -22,16 +22,18 @@ TZenMenuWindow* TZenMenuWindow::Cast(TWindow* window) {
   return window && window->IsKindOf(ClassId()) ? static_cast<TZenMenuWindow*>(window) : nullptr;
 }
 
-std::unique_ptr<TWindow> TZenMenuWindow::Create() { return std::make_unique<TZenMenuWindow>(); }
+std::unique_ptr<TWindow> TZenMenuWindow::Create(const IPlayRecords& records) {
+  return std::make_unique<TZenMenuWindow>(records);
+}
 
 TZenMenuWindow::~TZenMenuWindow() {
-  if (GamePlay::TMetrics* metrics = TGameApp::Instance().GetMetrics()) metrics->LeaveZenMenu();
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) metrics->LeaveZenMenu();
 }
 
 bool TZenMenuWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
 
 void TZenMenuWindow::OnCreated() {
-  if (GamePlay::TMetrics* metrics = TGameApp::Instance().GetMetrics()) metrics->EnterZenMenu();
+  if (GamePlay::TMetrics* metrics = mRecords.GetMetrics()) metrics->EnterZenMenu();
   StartInTopDialog(std::make_unique<TGameUpdateZenMenuWindow>(*this));
 }
 

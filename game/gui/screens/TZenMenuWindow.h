@@ -8,6 +8,8 @@
 
 namespace GUI {
 
+class IPlayRecords;
+
 // The Zen level menu's window: while it shows, the metrics count the time
 // as Zen time, the menu phase of the animated background grows every
 // 10 ms, and the whole screen redraws every frame.
@@ -20,7 +22,11 @@ class TZenMenuWindow final : public TWindow {
   // The window as a Zen menu window, or null.
   static TZenMenuWindow* Cast(TWindow* window);
   // For the window manager's table of window types.
-  static std::unique_ptr<TWindow> Create();
+  static std::unique_ptr<TWindow> Create(const IPlayRecords& records);
+
+  // The records, where the metrics hear of the menu, are not owned and
+  // outlive the window.
+  explicit TZenMenuWindow(const IPlayRecords& records) : mRecords(records) {}
 
   // The Zen clocks stop unless a level is being played; at shut-down the
   // recorder may already be gone, and then there is nothing to tell.
@@ -36,6 +42,9 @@ class TZenMenuWindow final : public TWindow {
 
   // One update: the graphics registry's menu phase grows.
   static void Update();
+
+ private:
+  const IPlayRecords& mRecords;
 };
 
 // The Zen menu's update task: every 10 ms while its window lives.

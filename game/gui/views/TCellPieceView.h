@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/gui/play/TCellLocator.h"
+#include "game/gui/tower/TCellLocator.h"
 #include "game/rules/pieces/IPieceView.h"
 #include "game/rules/pieces/TPiecePtr.h"
 

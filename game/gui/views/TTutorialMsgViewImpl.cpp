@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/play/ScreenReach.h"
+#include "game/gui/tower/ScreenReach.h"
 #include "game/rules/control/IScriptTutorialView.h"
 #include "game/rules/control/TClockProxyRegistry.h"
 #include "game/rules/tower/ITowerModel.h"

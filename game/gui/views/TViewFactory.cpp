@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "game/gui/effects/TExplosionEffect.h"
-#include "game/gui/play/TTowerMeasurement.h"
-#include "game/gui/play/TTowerViewImpl.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/views/IVanishingSounds.h"
 #include "game/gui/views/TBlockedPieceView.h"
 #include "game/gui/views/TCounterPieceView.h"
@@ -32,7 +31,6 @@ namespace GUI {
 
 namespace {
 
-constexpr GamePlay::TPoint kTowerCentre{400, 300};
 constexpr float kPowerUpBlastMs = 800.0f;
 constexpr float kBreakBurstMs = 250.0f;
 constexpr float kBreakBurstScale = 3.0f;
@@ -60,14 +58,6 @@ TViewFactory::~TViewFactory() = default;
 std::unique_ptr<TTutorialMsgViewImpl> TViewFactory::CreateTutorialMsgView() {
   auto view = std::make_unique<TTutorialMsgViewImpl>(mRegistry);
   view->SetTowerView(mTowerView);
-  return view;
-}
-
-std::unique_ptr<TTowerViewImpl> TViewFactory::CreateTowerView(
-    TArcadeWindow* playWindow, const GamePlay::TLevelSettings& settings) {
-  auto view = std::make_unique<TTowerViewImpl>(playWindow, mRegistry, kTowerCentre, this, mFlasher,
-                                                settings);
-  mTowerView = view.get();
   return view;
 }
 

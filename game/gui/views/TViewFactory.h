@@ -10,19 +10,17 @@
 
 namespace GamePlay {
 class ITowerModel;
-class TLevelSettings;
+class ITowerView;
 }
 
 namespace GUI {
 
 class IEffect;
-class TArcadeWindow;
 class TBpmFlasher;
 class IVanishingSounds;
 class TGraphicRegistry;
 class TNullPieceView;
 class TTowerMeasurement;
-class TTowerViewImpl;
 class TTutorialMsgViewImpl;
 
 // Where the rules get a view for every piece and power-up they make, and the
@@ -49,12 +47,14 @@ class TViewFactory final : public GamePlay::IPieceViewFactory,
   // factory unless set; sounds (not null) outlives the factory's views.
   void SetVanishingSounds(IVanishingSounds* sounds) { mVanishingSounds = sounds; }
   const TViewGraphics& GetGraphics() const { return mGraphics; }
-  // The tower view of the level, centred on (400, 300). It must be made
-  // before any piece view, since each view keeps the tower view it is given.
-  std::unique_ptr<TTowerViewImpl> CreateTowerView(TArcadeWindow* playWindow,
-                                                  const GamePlay::TLevelSettings& settings);
+  TGraphicRegistry* GetRegistry() const { return mRegistry; }
+  TBpmFlasher* GetFlasher() const { return mFlasher; }
+  // The tower view of the level, which the play window makes through this
+  // factory (CreateTowerView); not owned. It must be set before any piece
+  // view is made, since each view keeps the tower view it is given.
+  void SetTowerView(GamePlay::ITowerView* towerView) { mTowerView = towerView; }
 
-  // The tutorials' message box, given the tower view made so far (none
+  // The tutorials' message box, given the tower view set so far (none
   // before CreateTowerView). The caller owns it.
   std::unique_ptr<TTutorialMsgViewImpl> CreateTutorialMsgView();
 
@@ -119,7 +119,7 @@ class TViewFactory final : public GamePlay::IPieceViewFactory,
   TBpmFlasher* mFlasher;
   std::unique_ptr<TTowerMeasurement> mMeasurement;
   TViewGraphics mGraphics;
-  TTowerViewImpl* mTowerView = nullptr;  // owned by the play window
+  GamePlay::ITowerView* mTowerView = nullptr;  // owned by the play window
   IVanishingSounds* mVanishingSounds;
   std::vector<std::pair<std::weak_ptr<GamePlay::IPowerUp>, std::shared_ptr<GamePlay::IPowerUpView>>>
       mPowerUpViews;

@@ -11,7 +11,7 @@
 
 #include "game/gui/effects/TAnimGraphic.h"
 #include "game/gui/effects/TExplosionEffect.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "media/display/TDx3dDisplayHandler.h"
 #include "platform/text/Log.h"
 #include "tests/game/gui/effects/FrameCapture.h"

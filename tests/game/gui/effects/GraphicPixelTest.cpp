@@ -13,6 +13,7 @@
 #include "game/gui/effects/TStaticGraphic.h"
 #include "tests/game/gui/effects/GraphicPixelRig.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/RecordingScoringModel.h"
 #include "tests/support/rules/StubTowerView.h"
 
@@ -94,8 +95,9 @@ TEST_F(GraphicPixelTest, ABannerOverTheTowerShowsWhenSteppedOutsideTwoDimensiona
   scoring.medalTarget = 1000;
   StubTowerView tower;
   tower.timeUpShown = true;
+  FakePlayRecords records;
   TLevelBanner banner({nullptr, std::make_shared<TStaticGraphic>("red"), nullptr, nullptr, nullptr, nullptr},
-                      &scoring, &tower, nullptr);
+                      &scoring, &tower, records, nullptr);
   DrawFrameOutside2d([&] { banner.UpdateBanners(); });
   clock.Advance(TLevelBanner::kShowUpMs * 3 / 4);
   DrawFrameOutside2d([&] { banner.UpdateBanners(); });

@@ -13,6 +13,7 @@
 #include "game/gui/progress/TWorldData.h"
 #include "tests/game/gui/views/ViewTestKit.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/RecordingScoringModel.h"
 #include "tests/support/rules/StubTowerView.h"
 
@@ -44,10 +45,12 @@ class LevelBannerTest : public ::testing::Test {
   RecordingScoringModel scoring;
   StubTowerView tower;
   int expertSounds = 0;
+  FakePlayRecords records;
   TLevelBanner banner{{Picture("nomove"), Picture("timeup"), Picture("expert"), Picture("box-lit"),
                        Picture("plate"), Picture("box")},
                       &scoring,
                       &tower,
+                      records,
                       [this] { ++expertSounds; }};
 };
 

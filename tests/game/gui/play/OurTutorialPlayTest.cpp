@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/gui/main/TGameApp.h"
-#include "game/gui/play/TCellLocator.h"
+#include "game/gui/tower/TCellLocator.h"
 #include "game/gui/play/TArcadeWindow.h"
 #include "game/gui/play/TTowerViewImpl.h"
 #include "game/gui/views/TTutorialMsgViewImpl.h"

@@ -14,7 +14,7 @@
 #include <numbers>
 #include <string>
 
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/rules/pieces/IPieceFactory.h"
 #include "tests/game/gui/play/ColourDifference.h"
 #include "tests/game/gui/play/TowerFrameRig.h"

@@ -73,9 +73,11 @@ class PlayWindowRig {
   // Reads the data folder's "strings.xml" into the platform's table.
   void LoadStrings() { strings.Load("strings.xml"); }
 
-  // A play window made as the window script makes one, in the dialog.
+  // A play window made as the window script makes one, in the dialog, with
+  // the application object the game hands down.
   TArcadeWindow* AddPlayWindow() {
-    std::unique_ptr<TWindow> window = TArcadeWindow::Create();
+    TGameApp& app = TGameApp::Instance();
+    std::unique_ptr<TWindow> window = TArcadeWindow::Create(app, app, app);
     TArcadeWindow* playWindow = TArcadeWindow::Cast(window.get());
     window->SetName("playWindow");
     dialog->AddChild(window, true);

@@ -20,6 +20,7 @@
 #include "tests/support/DevicePlatform.h"
 #include "tests/support/DisplayOpening.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/LevelRig.h"
 
 namespace GUI {
@@ -41,7 +42,7 @@ class TowerFrameRig : public testing::Test {
     if (!factory) return;
     auto settings = GamePlay::TLevelSettings::Load(key, levelFile, false);
     if (!settings) return;
-    towerView = factory->CreateTowerView(nullptr, *settings);
+    towerView = CreateTowerView(*factory, nullptr, playModes, playRecords, *settings);
     rig = std::make_unique<LevelRig>(BuiltDataFolder::ProgramFolder(), key, TuningFromStrings(),
                                      LevelViews{factory.get(), factory.get(), towerView.get()});
     if (!rig->IsReady()) return;
@@ -75,6 +76,8 @@ class TowerFrameRig : public testing::Test {
   FakeDesktopDisplay desktop{platform};
   TDx3dDisplayHandler* display = &desktop.Display();
   TGraphicRegistry registry;
+  FakePlayModes playModes;
+  FakePlayRecords playRecords;
   std::unique_ptr<TViewFactory> factory;
   std::unique_ptr<TTowerViewImpl> towerView;
   std::unique_ptr<LevelRig> rig;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/play/TCellLocator.h"
-#include "game/gui/play/TRingRecord.h"
+#include "game/gui/tower/TCellLocator.h"
+#include "game/gui/tower/TRingRecord.h"
 #include "game/gui/play/TTowerViewImpl.h"
 #include "game/gui/views/TViewFactory.h"
 #include "game/rules/level/TLevelSettings.h"
@@ -22,6 +22,7 @@
 #include "tests/game/gui/views/ViewTestKit.h"
 #include "tests/game/rules/RecordedTowerFixture.h"
 #include "tests/support/StringTableFile.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/CountingTutorialView.h"
 
 namespace GUI {
@@ -47,7 +48,7 @@ class TowerLayerDrawingTest : public GamePlay::RecordedTowerTest {
     }
     factory = std::make_unique<TViewFactory>(&registry, nullptr, true, 1.0f);
     BuildTower({"012345012345", "123450123450", "012345e12345"});
-    view = factory->CreateTowerView(nullptr, *settings);
+    view = CreateTowerView(*factory, nullptr, playModes, playRecords, *settings);
     view->SetPieceFactory(&pieces);
     view->SetModel(tower);
     view->SetUp(&scoring, &tutorial);
@@ -88,6 +89,8 @@ class TowerLayerDrawingTest : public GamePlay::RecordedTowerTest {
   std::unique_ptr<GamePlay::TLevelSettings> settings;
   std::unique_ptr<TViewFactory> factory;
   CountingTutorialView tutorial;
+  FakePlayModes playModes;
+  FakePlayRecords playRecords;
   std::unique_ptr<TTowerViewImpl> view;
 };
 

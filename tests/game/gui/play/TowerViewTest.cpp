@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/play/TTowerViewImpl.h"
 #include "game/gui/views/TViewFactory.h"
 #include "game/rules/level/TLevelSettings.h"
@@ -20,6 +20,7 @@
 #include "platform/text/Log.h"
 #include "tests/game/rules/RecordedTowerFixture.h"
 #include "tests/support/StringTableFile.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/CountingTutorialView.h"
 #include "tests/support/rules/FakePieceJugs.h"
 
@@ -51,7 +52,7 @@ class TowerViewTest : public GamePlay::RecordedTowerTest {
     factory = std::make_unique<TViewFactory>(&registry, nullptr, false, 1.0f);
     BuildTower({"000000000000", "111111111111", "222222222222"});
     scoring.jugs = &jugs;
-    view = factory->CreateTowerView(nullptr, *settings);
+    view = CreateTowerView(*factory, nullptr, playModes, playRecords, *settings);
     view->SetPieceFactory(&pieces);
     view->SetModel(tower);
     view->SetUp(&scoring, &tutorial);
@@ -66,6 +67,8 @@ class TowerViewTest : public GamePlay::RecordedTowerTest {
   std::unique_ptr<TViewFactory> factory;
   FakePieceJugs jugs{GamePlay::TJugSetup{}};
   CountingTutorialView tutorial;
+  FakePlayModes playModes;
+  FakePlayRecords playRecords;
   std::unique_ptr<TTowerViewImpl> view;
 };
 
@@ -132,7 +135,7 @@ TEST_F(TowerViewTest, MarksAreSetPerRingAndPerCell) {
 }
 
 TEST_F(TowerViewTest, BeforeItsSetUpTheViewHoldsNoMarksNorHover) {
-  std::unique_ptr<TTowerViewImpl> fresh = factory->CreateTowerView(nullptr, *settings);
+  std::unique_ptr<TTowerViewImpl> fresh = CreateTowerView(*factory, nullptr, playModes, playRecords, *settings);
   fresh->SetModel(tower);
   fresh->RereadJugModel();
   fresh->SetRingMark(0, 2);
@@ -155,7 +158,7 @@ TEST_F(TowerViewTest, EndMessagesArmTheLoseFlowAndTheLevelEndShowsAMessage) {
       {&TTowerViewImpl::OnLevelEnd, false, false, false, true},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<TTowerViewImpl> fresh = factory->CreateTowerView(nullptr, *settings);
+    std::unique_ptr<TTowerViewImpl> fresh = CreateTowerView(*factory, nullptr, playModes, playRecords, *settings);
     EXPECT_FALSE(fresh->IsNoMoveShown() || fresh->IsTimeUpShown() || fresh->IsLoseFlowArmed() ||
                  fresh->IsShowingMessage());
     ((*fresh).*c.show)();

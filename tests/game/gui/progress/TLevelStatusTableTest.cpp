@@ -10,6 +10,7 @@
 #include "online/TVqHiscores.h"
 #include "tests/game/gui/progress/ProgressRig.h"
 #include "tests/support/StringTableFile.h"
+#include "tests/support/game/FakeGameServices.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class LevelStatusTableTest : public ProgressRig {
                      {{"L0101", "0"}, {"L0102", "0"}, {"L0103", "0"}, {"L0201", "0"}, {"L0202", "0"},
                       {"L0203", "1000"}, {"Zen01", "0"}, {"Zen02", "0"}, {"Zen03", "0"}, {"Zen04", "500"}});
     targets = std::make_unique<GamePlay::TMedalTargets>();
-    table = std::make_unique<TLevelStatusTable>(targets.get(), app.GetHiscores());
+    table = std::make_unique<TLevelStatusTable>(targets.get(), app.GetHiscores(), app, app, app);
   }
 
   // The stored digits, with the level at the index set to the digit.
@@ -236,6 +237,28 @@ TEST_F(LevelStatusTableTest, EachPlayerKeepsStatusAndTotalOfHisOwn) {
   app.SetCurrentUser(0);
   EXPECT_EQ(table->GetTotalScore(), 2700);
   EXPECT_EQ(table->GetLevelStatus({1, 1}), 2);
+}
+
+// The table asks the modes and the level bests it is handed, not the
+// application object that owns the game's: here the game plays Journey while
+// the modes handed say Zen in count mode with level 5 open next.
+TEST_F(LevelStatusTableTest, TheModesAndLevelBestsAreThoseHandedDown) {
+  FakePlayModes modes;
+  modes.zen = true;
+  modes.countMode = true;
+  modes.zenLevel = 5;
+  FakeLevelBests bests;
+  bests.bests[{0, 7}] = 800;
+  TLevelStatusTable handed(targets.get(), app.GetHiscores(), app, modes, bests);
+  app.SetLevelHiscore({0, 7}, 100);
+  Prefs().SetInt("ZenLevelCount", 5, Player(), false);
+  handed.RecordLevelResult(900, 5000, {0, 7});
+  handed.CommitPendingResult();
+  EXPECT_EQ(bests.bests[(TLevelKey{0, 7})], 900);
+  EXPECT_EQ(app.GetLevelHiscore({0, 7}), 100) << "the game's own bests are not the table's";
+  EXPECT_EQ(UserInt("ZenLevelCount"), 8);
+  EXPECT_EQ(UserInt("ZenTotalScore"), 5000);
+  EXPECT_FALSE(app.IsZenMode());
 }
 
 }  // namespace

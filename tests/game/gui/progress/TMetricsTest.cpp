@@ -46,7 +46,7 @@ class MetricsTest : public ProgressRig {
 // Marks of total play.
 
 TEST_F(MetricsTest, ANewInstallationRecordsNothingUntilFifteenMinutesArePassed) {
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   clock.Advance(15 * kMetricsMinute);
   metrics.Tick();
   EXPECT_EQ(metrics.GetRecords().GetCount(), 0u) << "exactly 15 minutes is not past the mark";
@@ -63,7 +63,7 @@ TEST_F(MetricsTest, ANewInstallationRecordsNothingUntilFifteenMinutesArePassed) 
 TEST_F(MetricsTest, ThirtyMinutesAfterFifteenOfAnEarlierSessionRecordsOnlyTheThirty) {
   SetGlobal("TotalGamePlayTime", "1200000");
   SetGlobal("Min15ProcessMetricAdded", "1");
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   clock.Advance(10 * kMetricsMinute + 1);
   metrics.Tick();
   ASSERT_EQ(metrics.GetRecords().GetCount(), 1u);
@@ -73,13 +73,13 @@ TEST_F(MetricsTest, ThirtyMinutesAfterFifteenOfAnEarlierSessionRecordsOnlyTheThi
 TEST_F(MetricsTest, EachMarkIsRecordedOncePerInstallationAcrossRestarts) {
   SetGlobal("TotalGamePlayTime", "1860000");  // 31 minutes
   {
-    TMetrics first;
+    TMetrics first(app, app);
     first.Tick();
     EXPECT_EQ(first.GetRecords().GetCount(), 2u) << "15 and 30 in one pass";
     EXPECT_EQ(first.GetRecords().Get(0).GetName(), "Progress-15");
     EXPECT_EQ(first.GetRecords().Get(1).GetName(), "Progress-30");
   }
-  TMetrics second;
+  TMetrics second(app, app);
   clock.Advance(15 * kMetricsMinute);
   second.Tick();
   ASSERT_EQ(second.GetRecords().GetCount(), 1u);
@@ -95,7 +95,7 @@ TEST_F(MetricsTest, LevelsAndTheZenMenuAddToTheirModesSessionAndTotalClocks) {
   SetGlobal("TotalGamePlayTime", "100000");
   SetGlobal("TotalJourneyModeTime", "1000");
   SetGlobal("TotalZenModeTime", "2000");
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   metrics.StartLevel({2, 3}, false);
   clock.Advance(10000);
   metrics.EndLevel();
@@ -116,7 +116,7 @@ TEST_F(MetricsTest, LevelsAndTheZenMenuAddToTheirModesSessionAndTotalClocks) {
 }
 
 TEST_F(MetricsTest, LeavingTheZenMenuIntoALevelKeepsTheZenClocksRunning) {
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   metrics.EnterZenMenu();
   clock.Advance(1000);
   metrics.StartLevel({0, 1}, false);
@@ -127,7 +127,7 @@ TEST_F(MetricsTest, LeavingTheZenMenuIntoALevelKeepsTheZenClocksRunning) {
 }
 
 TEST_F(MetricsTest, TheGlobalPauseOfTheGameClocksStopsOnlyTheLevelTime) {
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   TClockProxyRegistry& registry = TClockProxyRegistry::Instance();
   registry.AttachMetrics(&metrics);
   metrics.StartLevel({1, 1}, false);
@@ -144,7 +144,7 @@ TEST_F(MetricsTest, TheGlobalPauseOfTheGameClocksStopsOnlyTheLevelTime) {
 }
 
 TEST_F(MetricsTest, KeepModeRestartsTheLevelButLeavesTheModeClocksAndLevel) {
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   metrics.StartLevel({1, 2}, false);
   metrics.CountPowerUpClicked();
   clock.Advance(1000);
@@ -175,7 +175,7 @@ TEST_F(MetricsTest, LevelRecordsWriteTheLevelItsTimeOutcomeScoreAndCounters) {
        "\"LevelCompleteJourney\", 24.12.2026, 09:05:03, \"10-05\", 2500, 1, 1234, 1, 2, 1, 1, 1, 1, 2, 1, 1, 0\n"},
   };
   for (const LevelRecordCase& c : cases) {
-    TMetrics metrics;
+    TMetrics metrics(app, app);
     metrics.StartLevel(c.level, false);
     metrics.OnScore(3, 0, 0, 0, 30, false);
     metrics.OnScore(2, 1, 0, 0, 20, false);
@@ -203,7 +203,7 @@ TEST_F(MetricsTest, LevelRecordsWriteTheLevelItsTimeOutcomeScoreAndCounters) {
 }
 
 TEST_F(MetricsTest, NoLevelRecordIsMadeWhileNoLevelIsCurrent) {
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   metrics.AddLevelCompleted();
   metrics.StartLevel({0, 2}, true);  // keep-mode sets no level
   metrics.AddLevelFailed();
@@ -220,7 +220,7 @@ TEST_F(MetricsTest, TheProgressRecordWritesTheFurthestLevelsAndModeTotals) {
   SetGlobal("TotalGamePlayTime", "899999");
   SetGlobal("TotalJourneyModeTime", "600000");
   SetGlobal("TotalZenModeTime", "7");
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   clock.Advance(2);
   metrics.Tick();
   EXPECT_EQ(Lines(metrics), std::vector<std::string>{"\"Progress-15\", 24.12.2026, 09:05:03, \"02-5\", 600000, \"04\", 7\n"});
@@ -228,7 +228,7 @@ TEST_F(MetricsTest, TheProgressRecordWritesTheFurthestLevelsAndModeTotals) {
 
 TEST_F(MetricsTest, TheProgressRecordOfANewInstallationStartsAtTheFirstLevels) {
   SetGlobal("TotalGamePlayTime", "900001");
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   metrics.Tick();
   ASSERT_EQ(metrics.GetRecords().GetCount(), 1u);
   EXPECT_EQ(metrics.GetRecords().Get(0).GetFieldText(0), "\"01-1\"");
@@ -239,7 +239,7 @@ TEST_F(MetricsTest, TheProgressRecordOfANewInstallationStartsAtTheFirstLevels) {
 sys::LocalDateTime MetricsEarlyJanuary() { return {2027, 1, 2, 3, 4, 5, 6}; }
 
 TEST_F(MetricsTest, TheLineCarriesTheLocalMomentTheRecordWasMade) {
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   metrics.StartLevel({0, 1}, false);
   metrics.AddLevelCompleted();
   sys::SetLocalTimeSource(MetricsEarlyJanuary);
@@ -256,7 +256,7 @@ TEST_F(MetricsTest, ShutDownAppendsTheSessionAfterAnEarlierSessionsLines) {
   files.Write("user/metrics.txt", "\"SessionData\", 01.01.2026, 10:00:00, 0.9, 1, 0, 0, 0, 0\n");
   platform.versionString = "1.2.3.4";
   {
-    TMetrics metrics;
+    TMetrics metrics(app, app);
     metrics.StartLevel({1, 3}, false);
     clock.Advance(4000);
     metrics.AddLevelCompleted();
@@ -287,7 +287,7 @@ TEST_F(MetricsTest, ShutDownStartsTheSessionOnALineOfItsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.earlier);
     files.Write("user/metrics.txt", c.earlier);
-    { TMetrics metrics; }
+    { TMetrics metrics(app, app); }
     EXPECT_EQ(MetricsFile(), std::string(c.before) + "\"SessionData\", 24.12.2026, 09:05:03, 1.2.3.4, 0, 0, 0, 0, 0\n");
   }
 }
@@ -296,7 +296,7 @@ TEST_F(MetricsTest, TheTotalsAreStoredUnsignedAndReadBackByTheNextRecorder) {
   SetGlobal("TotalGamePlayTime", "4294000000");
   SetGlobal("TotalJourneyModeTime", "2147483000");
   {
-    TMetrics metrics;
+    TMetrics metrics(app, app);
     metrics.StartLevel({1, 1}, false);
     clock.Advance(1000);
   }
@@ -305,7 +305,7 @@ TEST_F(MetricsTest, TheTotalsAreStoredUnsignedAndReadBackByTheNextRecorder) {
   EXPECT_EQ(GlobalText("TotalZenModeTime"), "0");
   EXPECT_EQ(TPrefs(false).GetValue("TotalJourneyModeTime", "", TPrefs::kGlobalSection), "2147484000")
       << "saved at once";
-  TMetrics next;
+  TMetrics next(app, app);
   EXPECT_EQ(next.GetTotalJourneyTime(), 2147484000u);
   EXPECT_EQ(next.GetTotalPlayTime(), 4294001000u);
 }
@@ -313,7 +313,7 @@ TEST_F(MetricsTest, TheTotalsAreStoredUnsignedAndReadBackByTheNextRecorder) {
 TEST_F(MetricsTest, AStoredTotalThatIsNoTimeCountsFromZero) {
   for (const char* text : {"-5", "12ab", "99999999999", " 7"}) {
     SetGlobal("TotalZenModeTime", text);
-    TMetrics metrics;
+    TMetrics metrics(app, app);
     EXPECT_EQ(metrics.GetTotalZenTime(), 0u) << text;
   }
   EXPECT_EQ(LogLinesWith("The preference TotalZenModeTime is not a time"), 4u);
@@ -336,7 +336,7 @@ TEST_F(MetricsTest, AMetricsFileThatCannotBeOpenedLosesTheLinesAndNothingElse) {
     SetGlobal("TotalGamePlayTime", "0");
     c.make();
     EXPECT_TRUE(EndsWithoutWaitingOnFifos({path}, [&] {
-      TMetrics metrics;
+      TMetrics metrics(app, app);
       clock.Advance(3000);
     }));
     EXPECT_EQ(TPrefs(false).GetValue("TotalGamePlayTime", "", TPrefs::kGlobalSection), "3000") << "saved";
@@ -347,7 +347,7 @@ TEST_F(MetricsTest, AMetricsFileThatCannotBeOpenedLosesTheLinesAndNothingElse) {
 
 // The recorder is told of scores as an observer.
 TEST_F(MetricsTest, ScoreEventsCountLargeMatchesAndCombos) {
-  TMetrics metrics;
+  TMetrics metrics(app, app);
   IScoringObserver& observer = metrics;
   observer.OnScore(2, 0, 1, 1, 10, false);
   observer.OnScore(4, 0, 1, 1, 10, false);

@@ -29,6 +29,10 @@ TWorldRecords HandWorkedRecords() {
 
 class WorldDataTest : public ProgressRig {
  protected:
+  // The player's preferences and modes, as the application object hands
+  // them down to the world data of the game.
+  WorldDataTest() { worldData.SetPlayer(&app, &app); }
+
   // The world data as loaded from the player's entries.
   TWorldData& Loaded() {
     worldData.LoadProgress();

@@ -13,6 +13,7 @@
 #include "tests/game/gui/screens/ScreenDialogKit.h"
 #include "tests/support/StringTableFile.h"
 #include "tests/support/TestFileLayer.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "windows/kinds/TText.h"
 
 namespace GUI {
@@ -34,13 +35,14 @@ class EndLevelTableTest : public testing::Test {
 
   // The table as the script builds it, after its texts.
   TEndLevelTableWindow* AddTable() {
-    auto* table = TEndLevelTableWindow::Cast(rig.Add(TEndLevelTableWindow::Create(), "endLevelTable"));
+    auto* table = TEndLevelTableWindow::Cast(rig.Add(TEndLevelTableWindow::Create(modes), "endLevelTable"));
     table->OnCreated();
     table->PostCreate();
     return table;
   }
 
   TestFileLayer files;
+  FakePlayModes modes;
   ScreenDialogKit rig;
 };
 

@@ -77,7 +77,7 @@ class MainMenuTest : public testing::Test {
 
   // The menu as a script makes it: created, its widgets added, then set up.
   TMainMenuWindow& OpenMenu() {
-    menu = AddTo(*dialog, std::make_unique<TMainMenuWindow>(), "mainMenu");
+    menu = AddTo(*dialog, std::make_unique<TMainMenuWindow>(app, app), "mainMenu");
     menu->OnCreated();
     welcome = AddTo(*menu, std::make_unique<TText>(), "welcome");
     welcome->Setup("unset", 400, 40, 0, SyntheticFonts::kName, 10, TColor(1.0f, 1.0f, 1.0f, 1.0f));

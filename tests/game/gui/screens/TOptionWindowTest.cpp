@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "game/gui/main/TGameApp.h"
 #include "game/gui/screens/TSlider.h"
 #include "game/gui/sound/TSoundFactory.h"
 #include "tests/game/gui/screens/ScreenDialogKit.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "windows/core/TMessage.h"
 #include "windows/kinds/TButton.h"
 
@@ -19,13 +19,13 @@ namespace {
 class OptionWindowTest : public testing::Test {
  protected:
   OptionWindowTest() {
-    options = rig.Add(TOptionWindow::Create(), "optionsWindow");
+    options = rig.Add(TOptionWindow::Create(soundOptions), "optionsWindow");
     options->SetSize(400, 400);
     fullScreen = AddCheckBox("fullscreen_checkbox");
     mute = AddCheckBox("muteallsound_checkbox");
     effects = AddSlider("sfxlevelslider");
     music = AddSlider("musiclevelslider");
-    TGameApp::Instance().SetSoundFactory(&sound);
+    soundOptions.factory = &sound;
     sound.SetSoundEnabled(true);
     sound.SetEffectsVolume(250);
     sound.SetMusicVolume(750);
@@ -44,8 +44,7 @@ class OptionWindowTest : public testing::Test {
     return slider;
   }
 
-  ~OptionWindowTest() override { TGameApp::Instance().SetSoundFactory(nullptr); }
-
+  FakeSoundOptions soundOptions;
   ScreenDialogKit rig;
   // Not the game's own: a game started later by this process makes that one.
   TSoundFactory sound;
@@ -94,7 +93,7 @@ TEST_F(OptionWindowTest, SliderChangesSetTheVolumeInThousandthsTruncated) {
 }
 
 TEST_F(OptionWindowTest, WithoutASoundFactoryTheSlidersSetNothing) {
-  TGameApp::Instance().SetSoundFactory(nullptr);
+  soundOptions.factory = nullptr;
   options->PostCreate();
   EXPECT_FLOAT_EQ(effects->GetValue(), 0.0f);
   TMessage moved(kSliderChanged, "sfxlevelslider", nullptr);

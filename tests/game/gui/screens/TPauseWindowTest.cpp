@@ -9,12 +9,12 @@
 #include <string>
 
 #include "game/gui/effects/TFadeInTask.h"
-#include "game/gui/main/TGameApp.h"
 #include "platform/file/FileIndex.h"
 #include "platform/types/TEvent.h"
 #include "tests/game/gui/screens/ButtonPresses.h"
 #include "tests/game/gui/screens/ScreenDialogRig.h"
 #include "tests/support/TestFileLayer.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "windows/kinds/TText.h"
 
 namespace GUI {
@@ -30,13 +30,12 @@ class PauseWindowTest : public ScreenDialogRig {
     returnGame->SetPosition(10, 10);
     returnGame->SetSize(100, 40);
     returnGame->SetAction(std::make_unique<ButtonPresses>(presses));
-    pause = Add(std::make_unique<TPauseWindow>(), "pauseWindow");
+    pause = Add(std::make_unique<TPauseWindow>(modes), "pauseWindow");
   }
-
-  ~PauseWindowTest() override { TGameApp::Instance().SetTutorialMode(false); }
 
   std::string Caption() const { return caption->GetLabel().CStr(); }
 
+  FakePlayModes modes;
   TText* caption = nullptr;
   TButton* returnGame = nullptr;
   TPauseWindow* pause = nullptr;
@@ -55,7 +54,7 @@ TEST_F(PauseWindowTest, TheCaptionNumbersJourneyLevelsOnFromWorldToWorldAndZenLe
                        Case{"SetCurrentLevelForPause(7, 0)", false, "LEVEL 7"},
                        Case{"SetCurrentLevelForPause(3.9, 4.2)", false, "LEVEL 18"},
                        Case{"SetCurrentLevelForPause(3, 4)", true, ""}}) {
-    TGameApp::Instance().SetTutorialMode(c.tutorialMode);
+    modes.tutorialMode = c.tutorialMode;
     RunLua(c.call);
     EXPECT_EQ(Caption(), c.caption) << c.call << " tutorial " << c.tutorialMode;
   }

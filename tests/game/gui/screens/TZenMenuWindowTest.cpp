@@ -19,7 +19,7 @@ namespace {
 class ZenMenuWindowTest : public ScreenDialogRig {
  protected:
   ZenMenuWindowTest() {
-    menu = Add(std::make_unique<TZenMenuWindow>(), "zenMenu");
+    menu = Add(std::make_unique<TZenMenuWindow>(TGameApp::Instance()), "zenMenu");
     TGraphicRegistry::Instance().SetMenuPhase(0.0f);
   }
 

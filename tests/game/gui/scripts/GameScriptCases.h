@@ -84,15 +84,16 @@ class GameScriptCases : public testing::TestWithParam<bool> {
   explicit GameScriptCases(const char* casesFolder) : driver(GameDataWithCases(mData, casesFolder), GetParam()) {
     driver.UseStringFile();
     driver.UseFontFiles();
-    driver.Manager().AddWindowType("ArcadeWindow", &TArcadeWindow::Create);
-    driver.Manager().AddWindowType("CollectableTableWindow", &TCollectableTableWindow::Create);
-    driver.Manager().AddWindowType("PauseWindow", &TPauseWindow::Create);
+    TGameApp& app = TGameApp::Instance();
+    driver.Manager().AddWindowType("ArcadeWindow", [&app] { return TArcadeWindow::Create(app, app, app); });
+    driver.Manager().AddWindowType("CollectableTableWindow",
+                                   [&app] { return TCollectableTableWindow::Create(app, app); });
+    driver.Manager().AddWindowType("PauseWindow", [&app] { return TPauseWindow::Create(app); });
     driver.Manager().AddWindowType("GameEndWindow", &TGameEndWindow::Create);
-    driver.Manager().AddWindowType("EndLevelTableWindow", &TEndLevelTableWindow::Create);
+    driver.Manager().AddWindowType("EndLevelTableWindow", [&app] { return TEndLevelTableWindow::Create(app); });
     driver.Manager().AddWindowType("FadeInWindow", &TFadeInWindow::Create);
     driver.Manager().AddWindowType("StartScreenWindow", &TStartScreenWindow::Create);
-    driver.Manager().AddWindowType("ZenMenuWindow", &TZenMenuWindow::Create);
-    TGameApp& app = TGameApp::Instance();
+    driver.Manager().AddWindowType("ZenMenuWindow", [&app] { return TZenMenuWindow::Create(app); });
     app.Init("");
     RegisterGameLuaFunctions(driver.Script(), app);
     BindFunction(driver.Script().GetState(), "PlayMainmenuBackground", &SilentMenuMusic);

@@ -15,6 +15,7 @@
 #include "game/rules/tower/TTower.h"
 #include "tests/game/gui/views/ViewTestKit.h"
 #include "tests/support/BuiltDataFolder.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/LevelRig.h"
 
 namespace GUI {
@@ -30,7 +31,7 @@ class BlockerLevelTest : public testing::Test {
     auto settings = GamePlay::TLevelSettings::Load(kBlockerLevel, "levels/world03.xml", false);
     ASSERT_NE(settings, nullptr);
     factory.SetVanishingSounds(&sounds);
-    towerView = factory.CreateTowerView(nullptr, *settings);
+    towerView = CreateTowerView(factory, nullptr, playModes, playRecords, *settings);
     rig = std::make_unique<LevelRig>(BuiltDataFolder::ProgramFolder(), kBlockerLevel,
                                      TuningFromStrings(),
                                      LevelViews{&factory, &factory, towerView.get()});
@@ -54,6 +55,8 @@ class BlockerLevelTest : public testing::Test {
   std::vector<RecordedDraw> journal;
   RecordingVanishingSounds sounds;
   TViewFactory factory{HeldPictures(), nullptr, true, 1.0f};
+  FakePlayModes playModes;
+  FakePlayRecords playRecords;
   std::unique_ptr<TTowerViewImpl> towerView;
   std::unique_ptr<LevelRig> rig;
 };

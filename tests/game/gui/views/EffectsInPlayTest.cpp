@@ -12,7 +12,7 @@
 
 #include "game/gui/effects/IEffect.h"
 #include "game/gui/effects/TExplosionEffect.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/rules/pieces/TPowerUpPiece.h"
 #include "game/rules/powerups/TBigAreaBombPowerUp.h"
 #include "game/rules/powerups/TPowerUpControl.h"

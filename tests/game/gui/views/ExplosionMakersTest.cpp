@@ -11,7 +11,7 @@
 
 #include "game/gui/effects/IEffect.h"
 #include "game/gui/effects/TExplosionEffect.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/play/TTowerViewImpl.h"
 #include "game/gui/views/TViewFactory.h"
 #include "game/rules/level/TLevelSettings.h"
@@ -29,6 +29,7 @@
 #include "tests/support/StringTableFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFileLayer.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/KitPieceFactory.h"
 #include "tests/support/rules/KitPowerUps.h"
 #include "tests/support/rules/KitTower.h"
@@ -48,8 +49,9 @@ class ExplosionMakersTest : public testing::Test {
     HoldRecordingPictures(registry, &journal);
     WriteStringTable(files, "levels/journey.xml", {{"Lvl01 Max Rings", "4"}});
     factory = std::make_unique<TViewFactory>(&registry, nullptr, false, 1.0f);
-    towerView = factory->CreateTowerView(
-        nullptr, *GamePlay::TLevelSettings::Load({1, 1}, "levels/journey.xml", false));
+    towerView = CreateTowerView(
+        *factory, nullptr, playModes, playRecords,
+        *GamePlay::TLevelSettings::Load({1, 1}, "levels/journey.xml", false));
   }
 
   // A piece of colour 1 holding the power-up (none when empty), vanishing,
@@ -80,6 +82,8 @@ class ExplosionMakersTest : public testing::Test {
   TGraphicRegistry registry;
   std::vector<RecordedDraw> journal;
   std::unique_ptr<TViewFactory> factory;
+  FakePlayModes playModes;
+  FakePlayRecords playRecords;
   std::unique_ptr<TTowerViewImpl> towerView;
 };
 

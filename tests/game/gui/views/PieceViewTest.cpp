@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/gui/play/TRingRecord.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TRingRecord.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/views/PieceSprite.h"
 #include "game/gui/views/TBlockedPieceView.h"
 #include "game/gui/views/TCounterPieceView.h"

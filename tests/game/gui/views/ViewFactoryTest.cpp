@@ -12,7 +12,7 @@
 
 #include "game/gui/effects/TBpmFlasher.h"
 #include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/play/TTowerViewImpl.h"
 #include "game/gui/views/TDisappearingPieceView.h"
 #include "game/gui/views/TViewFactory.h"
@@ -32,6 +32,7 @@
 #include "tests/support/StringTableFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFileLayer.h"
+#include "tests/support/game/FakeGameServices.h"
 #include "tests/support/rules/KitPowerUps.h"
 
 namespace GUI {
@@ -98,7 +99,7 @@ class ViewFactoryTest : public testing::Test {
   TViewFactory& Factory(bool ringHighlight = true) {
     HoldRecordingPictures(registry, &journal);
     factory = std::make_unique<TViewFactory>(&registry, &flasher, ringHighlight, 1.0f);
-    towerView = factory->CreateTowerView(nullptr, *Settings());
+    towerView = CreateTowerView(*factory, nullptr, playModes, playRecords, *Settings());
     return *factory;
   }
 
@@ -141,6 +142,8 @@ class ViewFactoryTest : public testing::Test {
   TGraphicRegistry registry;
   std::vector<RecordedDraw> journal;
   std::unique_ptr<TViewFactory> factory;
+  FakePlayModes playModes;
+  FakePlayRecords playRecords;
   std::unique_ptr<TTowerViewImpl> towerView;
 };
 
@@ -181,7 +184,7 @@ TEST_F(ViewFactoryTest, NamesTheRegistryLacksLeaveEmptyPictures) {
 TEST_F(ViewFactoryTest, TheTowerViewIsCentredAndMeasuredByTheFactory) {
   WriteStringTable(mFiles, TRingRecord::kFileName, {{"Ring Radius", "80"}});
   TViewFactory factory(&registry, nullptr, false, 1.0f);
-  std::unique_ptr<TTowerViewImpl> view = factory.CreateTowerView(nullptr, *Settings());
+  std::unique_ptr<TTowerViewImpl> view = CreateTowerView(factory, nullptr, playModes, playRecords, *Settings());
   EXPECT_EQ(view->GetCentre(), (GamePlay::TPoint{400, 300}));
   EXPECT_EQ(view->GetMeasurement(), factory.GetMeasurement());
   EXPECT_FLOAT_EQ(view->GetMeasurement()->GetRadius(5), 40);

@@ -84,7 +84,9 @@ class HiscoreScreens : private HiscoreKeyHolder, public GameScriptCases {
   static constexpr char kGame[] = "quorvane";
 
   HiscoreScreens() : GameScriptCases(HISCORE_SCRIPT_CASES_FOLDER) {
-    driver.Manager().AddWindowType("HiscoreWindow", &THiscore::Create);
+    TGameApp& app = TGameApp::Instance();
+    const THiscoreServices services{app, app, app, app};
+    driver.Manager().AddWindowType("HiscoreWindow", [services] { return THiscore::Create(services); });
     // As the game's platform does once the string table is there.
     driver.Manager().SetTranslateLabels(true);
     mServer.Service().AddGame(kGame, TGameApp::kEncryptionKey);

@@ -88,7 +88,8 @@ class TableRig : public testing::Test {
   // The table window made as the window script makes one: attached, told
   // it is created, then its children made, then PostCreate.
   TCollectableTableWindow* AddTable() {
-    std::unique_ptr<TWindow> made = TCollectableTableWindow::Create();
+    TGameApp& app = TGameApp::Instance();
+    std::unique_ptr<TWindow> made = TCollectableTableWindow::Create(app, app);
     made->SetName("collectableTable");
     made->SetSize(512, 424);
     TCollectableTableWindow* window = TCollectableTableWindow::Cast(made.get());

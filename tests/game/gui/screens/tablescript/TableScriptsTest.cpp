@@ -119,7 +119,9 @@ class TableScripts : public GameScriptCases {
     BindFunction(L, "JourneyCompleted", &ProbeJourneyCompleted);
     BindFunction(L, "WinLevel", &WinLevel);
     BindFunction(L, "OpenTableOf", &OpenTableOf);
-    driver.Manager().AddWindowType("HiscoreWindow", &THiscore::Create);
+    TGameApp& app = TGameApp::Instance();
+    const THiscoreServices services{app, app, app, app};
+    driver.Manager().AddWindowType("HiscoreWindow", [services] { return THiscore::Create(services); });
   }
 };
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/gui/play/TCellLocator.h"
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TCellLocator.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/rules/powerups/TCellPicker.h"
 #include "platform/file/FileIndex.h"
 #include "platform/text/Log.h"

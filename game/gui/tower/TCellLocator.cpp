@@ -1,4 +1,4 @@
-#include "game/gui/play/TCellLocator.h"
+#include "game/gui/tower/TCellLocator.h"
 
 #include <cmath>
 

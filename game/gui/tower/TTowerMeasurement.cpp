@@ -1,4 +1,4 @@
-#include "game/gui/play/TTowerMeasurement.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 
 #include <algorithm>
 #include <numbers>

@@ -1,10 +1,10 @@
-#include "game/gui/play/TRingRecord.h"
+#include "game/gui/tower/TRingRecord.h"
 
 #include <cmath>
 #include <locale>
 #include <sstream>
 
-#include "game/gui/play/ScreenReach.h"
+#include "game/gui/tower/ScreenReach.h"
 #include "platform/text/Log.h"
 #include "platform/xml/TStringTable.h"
 

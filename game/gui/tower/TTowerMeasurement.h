@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/gui/play/TRingRecord.h"
+#include "game/gui/tower/TRingRecord.h"
 #include "game/rules/tower/ITowerMeasurementView.h"
 
 namespace GUI {
