@@ -30,7 +30,7 @@ TSoundData::~TSoundData() {
     if (entry.callback) entry.callback->Unregister(&mOwner, handle);
 }
 
-bool TSoundData::Open(std::unique_ptr<TFile> file, bool inMemory) {
+bool TSoundData::Open(std::unique_ptr<TFile> file, bool inMemory, bool decodeLater) {
   std::unique_ptr<OggDecoder> decoder;
   if (inMemory) {
     std::string bytes = ReadWhole(*file);
@@ -49,7 +49,15 @@ bool TSoundData::Open(std::unique_ptr<TFile> file, bool inMemory) {
   mLength = decoder->Length();
   mDecoder = std::move(decoder);
   if (!inMemory || mLength > kDecodeAtOnceSeconds) return true;
-  return DecodeAtOnce();
+  if (!decodeLater) return DecodeAtOnce();
+  mDecodeWaiting = true;
+  return true;
+}
+
+void TSoundData::FinishDecoding() {
+  if (!mDecodeWaiting) return;
+  mDecodeWaiting = false;
+  DecodeAtOnce();
 }
 
 // Room for the length the stream claims and a tenth of a second more; what
