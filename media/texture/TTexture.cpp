@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "media/display/TDisplayHandler.h"
+#include "media/texture/TImagePrefetch.h"
+#include "platform/file/FileIndex.h"
 #include "platform/TPlatform.h"
 #include "platform/asset/TAssetManager.h"
 
@@ -177,6 +179,19 @@ std::shared_ptr<TTexture> TTexture::GetMasked(const TString& name, const TString
     flags |= TTextureData::kAlpha;
     SetFlag(flags, TTextureData::kMipmap, mipmap);
   });
+}
+
+// The files are found as the load finds them: the name as given, else with
+// ".png" (an image) or ".jpg" first (a mask); only PNG files are decoded
+// ahead.
+void TTexture::DecodeMaskedAhead(const TString& name, const TString& maskName) {
+  TAssetManager* assets = Assets();
+  if (assets && assets->FindAs<TTexture>(name + ":" + maskName + ":tex")) return;
+  const TString image = FileExists(name) ? name : name + ".png";
+  const TString mask = FileExists(maskName) || FileExists(maskName + ".jpg") ? maskName : maskName + ".png";
+  for (const TString& file : {image, mask}) {
+    if (file.Find(".png") >= 0 && FileExists(file)) TImagePrefetch::Instance().Queue(file);
+  }
 }
 
 std::shared_ptr<TTexture> TTexture::GetSimple(const TString& name) {
