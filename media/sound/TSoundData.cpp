@@ -61,7 +61,9 @@ void TSoundData::FinishDecoding() {
 }
 
 // Room for the length the stream claims and a tenth of a second more; what
-// decodes beyond it is left out.
+// decodes beyond it is left out. The room the samples did not take is given
+// back, but for the four zero bytes behind them: the game holds dozens of
+// short sounds for as long as it runs.
 bool TSoundData::DecodeAtOnce() {
   const int64_t reserve = int64_t((mLength + 0.1) * mChannels * mRate * 2.0);
   try {
@@ -72,6 +74,8 @@ bool TSoundData::DecodeAtOnce() {
     return false;
   }
   mPcmBytes = mDecoder->Read(mPcm.data(), int32_t(reserve));
+  mPcm.resize(size_t(mPcmBytes) + 4);
+  mPcm.shrink_to_fit();
   mDecoder.reset();
   return true;
 }
