@@ -184,14 +184,27 @@ std::shared_ptr<TTexture> TTexture::GetMasked(const TString& name, const TString
 // The files are found as the load finds them: the name as given, else with
 // ".png" (an image) or ".jpg" first (a mask); only PNG files are decoded
 // ahead.
+namespace {
+
+void QueuePng(const TString& file) {
+  if (file.Find(".png") >= 0 && FileExists(file)) TImagePrefetch::Instance().Queue(file);
+}
+
+TString ImageFile(const TString& name) { return FileExists(name) ? name : name + ".png"; }
+
+}  // namespace
+
 void TTexture::DecodeMaskedAhead(const TString& name, const TString& maskName) {
   TAssetManager* assets = Assets();
   if (assets && assets->FindAs<TTexture>(name + ":" + maskName + ":tex")) return;
-  const TString image = FileExists(name) ? name : name + ".png";
-  const TString mask = FileExists(maskName) || FileExists(maskName + ".jpg") ? maskName : maskName + ".png";
-  for (const TString& file : {image, mask}) {
-    if (file.Find(".png") >= 0 && FileExists(file)) TImagePrefetch::Instance().Queue(file);
-  }
+  QueuePng(ImageFile(name));
+  QueuePng(FileExists(maskName) || FileExists(maskName + ".jpg") ? maskName : maskName + ".png");
+}
+
+void TTexture::DecodeAhead(const TString& name) {
+  TAssetManager* assets = Assets();
+  if (assets && assets->FindAs<TTexture>(NormalisedName(name) + ":tex")) return;
+  QueuePng(ImageFile(name));
 }
 
 std::shared_ptr<TTexture> TTexture::GetSimple(const TString& name) {

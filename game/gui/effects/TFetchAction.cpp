@@ -14,6 +14,8 @@ namespace GUI {
 // nothing, so that costs nothing.
 void TFetchStatic::Fetch() { Registry().Register(GetName(), Registry().CreateStatic(GetName())); }
 
+void TFetchStatic::StartAhead() { TTexture::DecodeAhead(GetName()); }
+
 void TFetchStaticWithAlpha::StartAhead() { TTexture::DecodeMaskedAhead(GetName(), mAlphaName); }
 
 void TFetchStaticWithAlpha::Fetch() { Registry().Register(GetName(), MakeStaticGraphicWithAlpha(GetName(), mAlphaName)); }

@@ -42,6 +42,8 @@ class TFetchStatic final : public TFetchAction {
   using TFetchAction::TFetchAction;
   void Fetch() override;
   uint32_t GetCost() const override { return 1; }
+  // Its picture, a large one among them, is decoded on a worker.
+  void StartAhead() override;
 };
 
 // A static graphic of the image of the action's name, its alpha from a
