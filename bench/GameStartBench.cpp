@@ -22,8 +22,8 @@
 #include "app/RunFramework.h"
 #include "app/TAppPlatform.h"
 #include "bench/BenchFolder.h"
+#include "bench/MenuAfterPreload.h"
 #include "bench/support/SpeedGoals.h"
-#include "game/gui/effects/TGraphicRegistry.h"
 #include "game/gui/main/GameMain.h"
 #include "platform/file/FileIndex.h"
 #include "platform/time/TTask.h"
@@ -45,10 +45,6 @@ const SpeedGoals kGoals{{"GameStartToLoadingScreen", "mean_ms", Goal::kAtMost, 2
 using ScreenBuilt = bool (*)(TWindow& root);
 
 bool LoadingScreenBuilt(TWindow& root) { return root.FindChild("loadingText") != nullptr; }
-// The menu opened before the preload closes at once; the one after it counts.
-bool MainMenuAfterPreloadBuilt(TWindow& root) {
-  return root.FindChild("welcome") != nullptr && GUI::TGraphicRegistry::Instance().IsComplete();
-}
 
 Clock::time_point gStarted;
 FakeNativeWindow* gDesktop = nullptr;

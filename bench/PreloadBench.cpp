@@ -3,10 +3,14 @@
 //   the queue is empty, then FetchAll (goal: 500 ms or less);
 // - the longest single fetch action met on the way (counter
 //   `longest_fetch_ms`, goal: 10 ms or less, so that the loading screen's
-//   slices of 10 ms stay smooth).
+//   slices of 10 ms stay smooth), and the most processor time the main
+//   thread spent on one fetch (`longest_fetch_cpu_ms`, not judged: on a
+//   busy machine it tells the fetch's own cost from the time others took).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -29,6 +33,13 @@ double MillisecondsSince(PreloadClock::time_point start) {
   return std::chrono::duration<double, std::milli>(PreloadClock::now() - start).count();
 }
 
+// Processor time of the calling thread.
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Each run loads into a registry of its own; the textures of the one before
 // went with it, so every run reads and decodes every picture again.
 void PreloadOurPictures(benchmark::State& state) {
@@ -38,6 +49,7 @@ void PreloadOurPictures(benchmark::State& state) {
   FakeDesktopDisplay desktop(platform);
   if (!desktop.IsOpen()) return state.SkipWithError("no display");
   double longestFetchMs = 0;
+  double longestFetchCpuMs = 0;
   for (auto _ : state) {
     GUI::TGraphicRegistry registry;
     const auto start = PreloadClock::now();
@@ -45,8 +57,10 @@ void PreloadOurPictures(benchmark::State& state) {
     bool empty = false;
     while (!empty) {
       const auto fetchStart = PreloadClock::now();
+      const double cpuStart = ThreadCpuMs();
       empty = registry.FetchNext();
       longestFetchMs = std::max(longestFetchMs, MillisecondsSince(fetchStart));
+      longestFetchCpuMs = std::max(longestFetchCpuMs, ThreadCpuMs() - cpuStart);
     }
     registry.FetchAll();
     state.SetIterationTime(MillisecondsSince(start) / 1000.0);
@@ -55,6 +69,7 @@ void PreloadOurPictures(benchmark::State& state) {
     }
   }
   state.counters["longest_fetch_ms"] = longestFetchMs;
+  state.counters["longest_fetch_cpu_ms"] = longestFetchCpuMs;
 }
 BENCHMARK(PreloadOurPictures)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "media/sound/TSound.h"
 
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <string>
 
@@ -45,6 +46,13 @@ std::set<std::string>& RefusedFiles() {
   return refused;
 }
 
+// The sounds opened by GetDecodedLater that wait for their decoding, the
+// first opened first; a sound let go of meanwhile is passed over.
+std::deque<std::weak_ptr<TSound>>& WaitingSounds() {
+  static std::deque<std::weak_ptr<TSound>> waiting;
+  return waiting;
+}
+
 }  // namespace
 
 TClassId TSound::ClassId() {
@@ -59,6 +67,30 @@ TSound::TSound(TString name, int32_t group) : mData(*this, std::move(name), grou
 TSound::~TSound() = default;
 
 std::shared_ptr<TSound> TSound::Get(const TString& name, bool inMemory, int32_t defaultGroup) {
+  std::shared_ptr<TSound> sound = Open(name, inMemory, defaultGroup, false);
+  if (sound) sound->mData.FinishDecoding();
+  return sound;
+}
+
+std::shared_ptr<TSound> TSound::GetDecodedLater(const TString& name, int32_t defaultGroup) {
+  std::shared_ptr<TSound> sound = Open(name, true, defaultGroup, true);
+  if (sound && sound->mData.IsDecodeWaiting()) WaitingSounds().push_back(sound);
+  return sound;
+}
+
+bool TSound::DecodeNextWaiting() {
+  auto& waiting = WaitingSounds();
+  while (!waiting.empty()) {
+    std::shared_ptr<TSound> sound = waiting.front().lock();
+    waiting.pop_front();
+    if (!sound || !sound->mData.IsDecodeWaiting()) continue;
+    sound->mData.FinishDecoding();
+    return true;
+  }
+  return false;
+}
+
+std::shared_ptr<TSound> TSound::Open(const TString& name, bool inMemory, int32_t defaultGroup, bool decodeLater) {
   if (name.IsEmpty()) return nullptr;
   TString fileName = name;
   int32_t group = defaultGroup;
@@ -83,7 +115,7 @@ std::shared_ptr<TSound> TSound::Get(const TString& name, bool inMemory, int32_t 
     LogPrintf("OGG file not found: %s", fileName.CStr());
     return nullptr;
   }
-  if (!sound->mData.Open(std::move(file), inMemory)) {
+  if (!sound->mData.Open(std::move(file), inMemory, decodeLater)) {
     RefusedFiles().insert(fileName.CStr());
     return nullptr;
   }
@@ -95,12 +127,14 @@ std::shared_ptr<TSound> TSound::Self() { return std::static_pointer_cast<TSound>
 std::shared_ptr<TStreamNotify> TSound::Notifier() { return std::shared_ptr<TStreamNotify>(Self(), &mData); }
 
 std::shared_ptr<TSoundStream> TSound::MakeStream(TSoundManager& manager, bool loop) {
+  mData.FinishDecoding();
   return TSoundStream::Make(manager, std::make_unique<TMemSpooler>(mData), loop, mData.Group(), Notifier());
 }
 
 int32_t TSound::Play(bool loop) {
   TSoundManager* manager = ManagerOrLog();
   if (!manager) return -1;
+  mData.FinishDecoding();
   if (!mData.IsOpen()) {
     LogPrintf("Play of uninitialized sound");
     return -1;
@@ -202,6 +236,7 @@ void TSound::QueueNext(int32_t handle, TSoundCallBack* callback, const std::shar
     SetCallback(handle, found->second, callback);
     return;
   }
+  next->mData.FinishDecoding();
   if (stream && stream->QueueSource(next->Notifier(), std::make_unique<TMemSpooler>(next->mData))) {
     const int32_t nextHandle = next->mData.TakeHandle();
     next->mData.Handles()[nextHandle] = TSoundData::Entry{.streamRef = stream, .stream = stream.get()};

@@ -51,6 +51,14 @@ class TSound final : public TAsset {
   // group (else `defaultGroup`); empty when the file is missing or is no
   // sound. A file refused once is refused at once for the rest of the run.
   static std::shared_ptr<TSound> Get(const TString& name, bool inMemory, int32_t defaultGroup);
+  // Get in memory, except that a sound short enough to be decoded at once
+  // is not decoded yet: it waits in the process's queue until
+  // DecodeNextWaiting takes it up, or until it is played or asked for by
+  // Get. The game opens its many short sounds so at start-up and decodes
+  // them while its loading screen shows.
+  static std::shared_ptr<TSound> GetDecodedLater(const TString& name, int32_t defaultGroup);
+  // Decodes the sound that has waited longest; false when none waits.
+  static bool DecodeNextWaiting();
 
   TSound(TString name, int32_t group);
   ~TSound() override;
@@ -71,6 +79,7 @@ class TSound final : public TAsset {
   TSoundData& Data() { return mData; }
 
  private:
+  static std::shared_ptr<TSound> Open(const TString& name, bool inMemory, int32_t defaultGroup, bool decodeLater);
   std::shared_ptr<TSound> Self();
   // The notifier a stream holds for this sound: it keeps the sound alive.
   std::shared_ptr<TStreamNotify> Notifier();

@@ -30,7 +30,7 @@ TSoundData::~TSoundData() {
     if (entry.callback) entry.callback->Unregister(&mOwner, handle);
 }
 
-bool TSoundData::Open(std::unique_ptr<TFile> file, bool inMemory) {
+bool TSoundData::Open(std::unique_ptr<TFile> file, bool inMemory, bool decodeLater) {
   std::unique_ptr<OggDecoder> decoder;
   if (inMemory) {
     std::string bytes = ReadWhole(*file);
@@ -49,11 +49,21 @@ bool TSoundData::Open(std::unique_ptr<TFile> file, bool inMemory) {
   mLength = decoder->Length();
   mDecoder = std::move(decoder);
   if (!inMemory || mLength > kDecodeAtOnceSeconds) return true;
-  return DecodeAtOnce();
+  if (!decodeLater) return DecodeAtOnce();
+  mDecodeWaiting = true;
+  return true;
+}
+
+void TSoundData::FinishDecoding() {
+  if (!mDecodeWaiting) return;
+  mDecodeWaiting = false;
+  DecodeAtOnce();
 }
 
 // Room for the length the stream claims and a tenth of a second more; what
-// decodes beyond it is left out.
+// decodes beyond it is left out. The room the samples did not take is given
+// back, but for the four zero bytes behind them: the game holds dozens of
+// short sounds for as long as it runs.
 bool TSoundData::DecodeAtOnce() {
   const int64_t reserve = int64_t((mLength + 0.1) * mChannels * mRate * 2.0);
   try {
@@ -64,6 +74,8 @@ bool TSoundData::DecodeAtOnce() {
     return false;
   }
   mPcmBytes = mDecoder->Read(mPcm.data(), int32_t(reserve));
+  mPcm.resize(size_t(mPcmBytes) + 4);
+  mPcm.shrink_to_fit();
   mDecoder.reset();
   return true;
 }

@@ -41,8 +41,15 @@ class TSoundData final : public TStreamNotify {
   // Opens the file (which it takes): read whole and decoded through memory
   // when `inMemory`, else decoded from the file. False, with a log line,
   // when it is no Ogg Vorbis sound of 1 or 2 channels at 1 to 192,000 Hz.
-  bool Open(std::unique_ptr<TFile> file, bool inMemory);
+  // With `decodeLater`, a sound that would be decoded at once keeps its
+  // decoder open until FinishDecoding.
+  bool Open(std::unique_ptr<TFile> file, bool inMemory, bool decodeLater = false);
   bool IsOpen() const { return mChannels > 0; }
+  // Whether the sound waits to be decoded at once (Open with decodeLater).
+  bool IsDecodeWaiting() const { return mDecodeWaiting; }
+  // Decodes a sound that waits to be; nothing for any other. A sound that
+  // cannot be decoded is no longer open, with a log line.
+  void FinishDecoding();
 
   // The end of an instance: its entry (the lowest handle on that stream)
   // goes, and its callback hears of it unless the sound manager is shutting
@@ -84,4 +91,5 @@ class TSoundData final : public TStreamNotify {
   int32_t mRate = 0;
   double mLength = 0;
   std::unique_ptr<OggDecoder> mDecoder;
+  bool mDecodeWaiting = false;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "media/texture/OpenFile.h"
@@ -17,12 +18,16 @@ constexpr double kScreenGamma = 2.2;
 constexpr int kRgbaBytes = 4;
 constexpr int kIndexBytes = 1;
 
-// What libpng's callbacks share with the decoder. Plain data only: the error
-// handler leaves every frame up to the recovery point by a long jump.
+// What libpng's callbacks share with the decoder: an open file, or bytes in
+// memory. Plain data only: the error handler leaves every frame up to the
+// recovery point by a long jump.
 struct PngSource {
   TFile* file;
   const char* name;
   char error[256];
+  const uint8_t* bytes = nullptr;
+  size_t size = 0;
+  size_t position = 0;
 };
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
@@ -42,6 +47,13 @@ void ReadFromFile(png_structp png, png_bytep bytes, size_t count) {
       FileRead(source->file, bytes, static_cast<int32_t>(count)) != static_cast<int32_t>(count)) {
     png_error(png, "Read Error");
   }
+}
+
+void ReadFromMemory(png_structp png, png_bytep bytes, size_t count) {
+  PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (count > source->size - source->position) png_error(png, "Read Error");
+  std::memcpy(bytes, source->bytes + source->position, count);
+  source->position += count;
 }
 
 // Recovery points. libpng leaves a failing call by a long jump back to the
@@ -91,13 +103,22 @@ bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
-// One decode: owns libpng's structures, reads from an open file.
+// One decode: owns libpng's structures, reads from an open file or from
+// bytes in memory past the signature.
 class PngReader {
  public:
   PngReader(TFile* file, const TString& name) : mName(name), mSource{file, mName.CStr(), ""} {
     mPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, &mSource, OnError, OnWarning);
     if (mPng) mInfo = png_create_info_struct(mPng);
     if (mInfo) png_set_read_fn(mPng, &mSource, ReadFromFile);
+  }
+  PngReader(const std::string& bytes, const TString& name) : mName(name), mSource{nullptr, mName.CStr(), ""} {
+    mSource.bytes = reinterpret_cast<const uint8_t*>(bytes.data());
+    mSource.size = bytes.size();
+    mSource.position = kSignatureBytes;
+    mPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, &mSource, OnError, OnWarning);
+    if (mPng) mInfo = png_create_info_struct(mPng);
+    if (mInfo) png_set_read_fn(mPng, &mSource, ReadFromMemory);
   }
   ~PngReader() {
     if (mPng) png_destroy_read_struct(&mPng, mInfo ? &mInfo : nullptr, nullptr);
@@ -218,6 +239,19 @@ bool DecodePng(const TString& name, const TString& paletteName, bool wantIndices
   }
   TDecodedImage decoded;
   if (!PngReader(file.get(), name).Read(paletteName, wantIndices, decoded)) return false;
+  image = std::move(decoded);
+  return true;
+}
+
+bool DecodePngBytes(const std::string& bytes, const TString& name, TDecodedImage& image) {
+  image = TDecodedImage();
+  if (bytes.size() < kSignatureBytes ||
+      png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, kSignatureBytes) != 0) {
+    LogPrintf("Unable to decode PNG %s: no PNG signature", name.CStr());
+    return false;
+  }
+  TDecodedImage decoded;
+  if (!PngReader(bytes, name).Read("", false, decoded)) return false;
   image = std::move(decoded);
   return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "media/texture/TDecodedImage.h"
 #include "platform/text/TString.h"
 
@@ -17,3 +19,8 @@
 //
 // False, with a log line and image left empty, on any failure.
 bool DecodePng(const TString& name, const TString& paletteName, bool wantIndices, TDecodedImage& image);
+
+// The same for a PNG file's bytes in memory, named for the log, without
+// indices or a palette file. It touches neither the file layer nor anything
+// shared but the log, so any thread may run it.
+bool DecodePngBytes(const std::string& bytes, const TString& name, TDecodedImage& image);

@@ -11,6 +11,7 @@
 #include "media/texture/PngDecoder.h"
 #include "media/texture/RiffPalette.h"
 #include "media/texture/TDecodedImage.h"
+#include "media/texture/TImagePrefetch.h"
 #include "media/display/TDxDisplayHandler.h"
 #include "platform/TPlatform.h"
 #include "platform/file/FileIndex.h"
@@ -26,8 +27,12 @@ constexpr char kDefaultPalette[] = "default";
 bool HasImageExtension(const TString& name) { return name.Find(".png") >= 0 || name.Find(".jpg") >= 0; }
 
 // By the name's extension; indices and the palette file only for PNG files.
+// A PNG file decoded ahead is taken as it was decoded.
 bool DecodeImage(const TString& fileName, const TString& paletteName, bool indices, TDecodedImage& image) {
-  if (fileName.Find(".png") >= 0) return DecodePng(fileName, paletteName, indices, image);
+  if (fileName.Find(".png") >= 0) {
+    if (paletteName.IsEmpty() && !indices && TImagePrefetch::Instance().Take(fileName, image)) return true;
+    return DecodePng(fileName, paletteName, indices, image);
+  }
   if (fileName.Find(".jpg") >= 0) return DecodeJpeg(fileName, image);
   LogPrintf("TDxTextureData::Load: %s is no PNG or JPEG file", fileName.CStr());
   return false;

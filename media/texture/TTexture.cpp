@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "media/display/TDisplayHandler.h"
+#include "media/texture/TImagePrefetch.h"
+#include "platform/file/FileIndex.h"
 #include "platform/TPlatform.h"
 #include "platform/asset/TAssetManager.h"
 
@@ -177,6 +179,32 @@ std::shared_ptr<TTexture> TTexture::GetMasked(const TString& name, const TString
     flags |= TTextureData::kAlpha;
     SetFlag(flags, TTextureData::kMipmap, mipmap);
   });
+}
+
+// The files are found as the load finds them: the name as given, else with
+// ".png" (an image) or ".jpg" first (a mask); only PNG files are decoded
+// ahead.
+namespace {
+
+void QueuePng(const TString& file) {
+  if (file.Find(".png") >= 0 && FileExists(file)) TImagePrefetch::Instance().Queue(file);
+}
+
+TString ImageFile(const TString& name) { return FileExists(name) ? name : name + ".png"; }
+
+}  // namespace
+
+void TTexture::DecodeMaskedAhead(const TString& name, const TString& maskName) {
+  TAssetManager* assets = Assets();
+  if (assets && assets->FindAs<TTexture>(name + ":" + maskName + ":tex")) return;
+  QueuePng(ImageFile(name));
+  QueuePng(FileExists(maskName) || FileExists(maskName + ".jpg") ? maskName : maskName + ".png");
+}
+
+void TTexture::DecodeAhead(const TString& name) {
+  TAssetManager* assets = Assets();
+  if (assets && assets->FindAs<TTexture>(NormalisedName(name) + ":tex")) return;
+  QueuePng(ImageFile(name));
 }
 
 std::shared_ptr<TTexture> TTexture::GetSimple(const TString& name) {

@@ -69,6 +69,11 @@ class TTexture : public TAsset {
   static std::shared_ptr<TTexture> Get(const TString& name, int32_t bits);
   // An image with its alpha from the mask image; the names as given.
   static std::shared_ptr<TTexture> GetMasked(const TString& name, const TString& maskName, bool mipmap);
+  // Has the PNG files that GetMasked of these names (without mipmaps), or
+  // Get of the name with no bits, will load decoded ahead on the image
+  // prefetch's worker, unless that texture is loaded already.
+  static void DecodeMaskedAhead(const TString& name, const TString& maskName);
+  static void DecodeAhead(const TString& name);
   // A "simple" image: a plain surface of the display's format.
   static std::shared_ptr<TTexture> GetSimple(const TString& name);
   // Blank textures of their own, never shared by a name.

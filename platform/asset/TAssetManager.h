@@ -33,9 +33,11 @@ class TAssetManager {
   // Restores every live asset in name order.
   void RestoreAll();
 
+  // The live assets in name order, held by the caller.
+  std::vector<std::shared_ptr<TAsset>> LiveAssets();
+
  private:
   using Entries = std::map<TString, std::weak_ptr<TAsset>>;
-  std::vector<std::shared_ptr<TAsset>> LiveAssets();
 
   Entries mEntries;
 };

@@ -24,7 +24,7 @@ Surface::Surface(std::shared_ptr<Adapter> adapter, uint64_t owner, const Surface
                  uint64_t countedBytes)
     : mAdapter(std::move(adapter)), mOwner(owner), mDesc(desc), mCountedBytes(countedBytes) {
   mDesc.pitch = PitchFor(mDesc.width, *mDesc.format);
-  mPixels.assign(static_cast<size_t>(mDesc.pitch) * static_cast<size_t>(mDesc.height), 0);
+  mPixels.resize(static_cast<size_t>(mDesc.pitch) * static_cast<size_t>(mDesc.height));
 }
 
 Surface::~Surface() {
@@ -167,7 +167,7 @@ Result Surface::CopyFrom(const Rect& area, Surface& source, const Rect& sourceAr
   std::vector<uint8_t> snapshot;
   LockedPixels from = source.Plane();
   if (self) {
-    snapshot = mPixels;
+    snapshot.assign(mPixels.begin(), mPixels.end());
     from.bits = snapshot.data();
   }
   CopyPixels(from, sourceArea, Plane(), area, Intersect(clip, Bounds()), options);

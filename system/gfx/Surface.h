@@ -12,6 +12,7 @@
 #include "system/gfx/Rect.h"
 #include "system/gfx/Result.h"
 #include "system/gfx/SurfaceDesc.h"
+#include "system/gfx/ZeroedPixels.h"
 
 namespace sys::gfx {
 
@@ -149,7 +150,7 @@ class Surface {
   uint64_t mOwner;  // the number of the device that made it
   SurfaceDesc mDesc;
   uint64_t mCountedBytes;
-  std::vector<uint8_t> mPixels;
+  ZeroedBytes mPixels;
   std::shared_ptr<Surface> mBackBuffer;  // of a flipping chain's front
   std::shared_ptr<Surface> mDepth;
   std::shared_ptr<Surface> mNextLevel;  // of a mipmap chain

@@ -161,6 +161,7 @@ void FakeNativeWindow::ShowFrame(const sys::FrameView& frame) {
   sys::DrawFittedFrame(frame, mFit, reinterpret_cast<uint8_t*>(picture.pixels.data()), 4 * width, width, height);
   for (uint32_t& pixel : picture.pixels) pixel |= 0xFF000000;
   ++framesShown;
+  if (frameShown) frameShown();
 }
 
 bool FakeNativeWindow::ReadShownPicture(sys::Picture& out) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,8 @@ class FakeNativeWindow final : public sys::NativeWindow {
   bool alwaysOnTop = false;
   sys::Picture picture;  // the client area as last shown
   int framesShown = 0;
+  // Told once each frame has been shown.
+  std::function<void()> frameShown;
 
   void SetDesktop(int32_t width, int32_t height);
 

@@ -5,6 +5,7 @@
 #include "game/gui/effects/TAnimGraphic.h"
 #include "game/gui/effects/TGraphicRegistry.h"
 #include "game/gui/effects/TStaticGraphic.h"
+#include "media/texture/TTexture.h"
 
 namespace GUI {
 
@@ -12,6 +13,10 @@ namespace GUI {
 // CreateStatic and once from Register: preparing a static graphic does
 // nothing, so that costs nothing.
 void TFetchStatic::Fetch() { Registry().Register(GetName(), Registry().CreateStatic(GetName())); }
+
+void TFetchStatic::StartAhead() { TTexture::DecodeAhead(GetName()); }
+
+void TFetchStaticWithAlpha::StartAhead() { TTexture::DecodeMaskedAhead(GetName(), mAlphaName); }
 
 void TFetchStaticWithAlpha::Fetch() { Registry().Register(GetName(), MakeStaticGraphicWithAlpha(GetName(), mAlphaName)); }
 

@@ -22,6 +22,9 @@ class TFetchAction {
 
   virtual void Fetch() = 0;
   virtual uint32_t GetCost() const = 0;
+  // Starts what of the fetch can be done ahead, away from the main thread;
+  // nothing for most kinds.
+  virtual void StartAhead() {}
   // The name the graphic is registered under.
   const TString& GetName() const { return mName; }
 
@@ -39,6 +42,8 @@ class TFetchStatic final : public TFetchAction {
   using TFetchAction::TFetchAction;
   void Fetch() override;
   uint32_t GetCost() const override { return 1; }
+  // Its picture, a large one among them, is decoded on a worker.
+  void StartAhead() override;
 };
 
 // A static graphic of the image of the action's name, its alpha from a
@@ -49,6 +54,8 @@ class TFetchStaticWithAlpha final : public TFetchAction {
       : TFetchAction(registry, std::move(name)), mAlphaName(std::move(alphaName)) {}
   void Fetch() override;
   uint32_t GetCost() const override { return 1; }
+  // Its two pictures, large ones among them, are decoded on a worker.
+  void StartAhead() override;
 
  private:
   TString mAlphaName;

@@ -40,6 +40,7 @@ uint32_t TGraphicRegistry::Preload() {
   const size_t before = mFetchQueue.size();
   QueuePreloadList();
   OrderFetches();
+  mStartAheadDue = true;
   return static_cast<uint32_t>(mFetchQueue.size() - before);
 }
 
@@ -141,8 +142,14 @@ void TGraphicRegistry::OrderFetches() {
   }
 }
 
+// The first fetch after the preload list was queued starts the work that
+// can be done ahead, on a worker, while the fetches before it run.
 bool TGraphicRegistry::FetchNext() {
   if (mFetchQueue.empty()) return true;
+  if (mStartAheadDue) {
+    mStartAheadDue = false;
+    for (const auto& queued : mFetchQueue) queued->StartAhead();
+  }
   std::unique_ptr<TFetchAction> action = std::move(mFetchQueue.front());
   mFetchQueue.pop_front();
   action->Fetch();

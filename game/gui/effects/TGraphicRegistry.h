@@ -16,7 +16,8 @@ namespace GUI {
 // preload list queued as fetch actions and runs the queue a slice at a time;
 // from then on every view takes its graphics from here instead of loading
 // images itself. It also keeps the menu windows' shared animation phase.
-// Main thread only.
+// Main thread only; the large pictures of the preload are decoded ahead on
+// the texture layer's worker.
 class TGraphicRegistry {
  public:
   // The registry of the process, made on first use and kept until exit.
@@ -50,7 +51,8 @@ class TGraphicRegistry {
   // order; the surplus of the larger group follows at the end.
   void OrderFetches();
   // Performs the action at the head of the queue; true when the queue is
-  // empty afterwards, or was already.
+  // empty afterwards, or was already. The first after Preload has the
+  // queued actions start what they can do ahead on a worker.
   bool FetchNext();
   // Prepares every pending graphic inside a 2D bracket of its own (none when
   // 2D drawing is open already) and marks the registry complete. Queued
@@ -87,6 +89,7 @@ class TGraphicRegistry {
   float mMenuPhase = 0.0f;
   std::deque<std::unique_ptr<TFetchAction>> mFetchQueue;
   bool mAllFetched = false;
+  bool mStartAheadDue = false;
 };
 
 }  // namespace GUI

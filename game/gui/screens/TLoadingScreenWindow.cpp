@@ -4,6 +4,7 @@
 
 #include "game/gui/effects/TGraphicRegistry.h"
 #include "game/gui/screens/GameWindowTasks.h"
+#include "media/sound/TSound.h"
 #include "platform/TPlatform.h"
 #include "platform/xml/TStringTable.h"
 #include "windows/kinds/TButton.h"
@@ -49,6 +50,9 @@ bool TLoadingScreenWindow::Update(uint32_t budget) {
   mSliceClock->Reset();
   mSliceClock->Start();
   do {
+    // The sounds opened before this screen showed come first: the title
+    // menu after it plays them.
+    if (TSound::DecodeNextWaiting()) continue;
     if (registry.GetFetchQueue().empty()) {
       FinishLoading();
       return false;

@@ -14,7 +14,9 @@ namespace GUI {
 // pictures, loads them a slice of at most about 10 ms per update while the
 // dialog's "loadingText" shows the percentage, and once the queue is empty
 // prepares them all and closes its dialog by pressing the dialog's hidden
-// button "hiddenCloseButton".
+// button "hiddenCloseButton". Its slices first decode the sounds that wait
+// for it (TSound::GetDecodedLater), so that every sound is ready when it
+// closes.
 class TLoadingScreenWindow final : public TWindow {
  public:
   static TClassId ClassId();

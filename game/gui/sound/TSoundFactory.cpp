@@ -85,8 +85,9 @@ bool HasStringTable() {
   return platform && platform->GetStringTable();
 }
 
+// Decoded while the loading screen shows, or at the first play.
 std::shared_ptr<TSound> LoadEffect(const char* label) {
-  return TSound::Get(TString(kSoundFolder) + GameText(label), true, TSoundFactory::kEffectsGroup);
+  return TSound::GetDecodedLater(TString(kSoundFolder) + GameText(label), TSoundFactory::kEffectsGroup);
 }
 
 }  // namespace

@@ -80,6 +80,19 @@ class SoundTest : public testing::Test {
     return TSound::Get((name + options).c_str(), inMemory, 0);
   }
 
+  std::shared_ptr<TSound> LoadDecodedLater(const std::string& kind) {
+    const std::string name = "sounds/" + kind + ".ogg";
+    files.WriteAsset(name, Fixture(kind));
+    BuildFileIndex();
+    return TSound::GetDecodedLater(name.c_str(), 0);
+  }
+
+  // No sound of an earlier test waits in the process's queue.
+  static void DecodeEveryWaitingSound() {
+    while (TSound::DecodeNextWaiting()) {
+    }
+  }
+
   bool Logged(const std::string& text) const { return LoggedTimes(text) > 0; }
   size_t LoggedTimes(const std::string& text) const {
     const std::string log = ReadWholeFile(GetLogPath().CStr());
@@ -128,6 +141,60 @@ TEST_F(SoundTest, SoundsUpToTwoSecondsInMemoryAreDecodedAtOnceLongerOnesWhilePla
   EXPECT_EQ(mono->Data().Channels(), 1);
   EXPECT_EQ(mono->Data().Rate(), 22050);
   EXPECT_NEAR(mono->Data().Length(), 1.0, 0.001);
+}
+
+// Opened to be decoded later, a short sound keeps its decoder until its
+// turn in the queue comes; decoded then, it holds what Get decodes at once.
+TEST_F(SoundTest, ASoundDecodedLaterWaitsInTurnAndThenHoldsWhatGetDecodes) {
+  DecodeEveryWaitingSound();
+  std::shared_ptr<TSound> first = LoadDecodedLater("briefmono");
+  std::shared_ptr<TSound> second = LoadDecodedLater("two");
+  std::shared_ptr<TSound> streamed = LoadDecodedLater("twoplus");
+  ASSERT_TRUE(first && second && streamed);
+  EXPECT_TRUE(first->Data().IsDecodeWaiting());
+  EXPECT_NE(first->Data().Decoder(), nullptr);
+  EXPECT_EQ(first->Data().PcmBytes(), 0);
+  EXPECT_EQ(first->Data().Channels(), 1);
+  EXPECT_FALSE(streamed->Data().IsDecodeWaiting()) << "a longer sound is decoded while it plays, as ever";
+
+  EXPECT_TRUE(TSound::DecodeNextWaiting());
+  EXPECT_FALSE(first->Data().IsDecodeWaiting());
+  EXPECT_EQ(first->Data().Decoder(), nullptr);
+  EXPECT_EQ(size_t(first->Data().PcmBytes()), DecodeOgg(Fixture("briefmono")).size() * 2);
+  EXPECT_TRUE(second->Data().IsDecodeWaiting());
+  EXPECT_TRUE(TSound::DecodeNextWaiting());
+  EXPECT_EQ(size_t(second->Data().PcmBytes()), DecodeOgg(Fixture("two")).size() * 2);
+  EXPECT_FALSE(TSound::DecodeNextWaiting());
+}
+
+// Whoever needs the samples before the sound's turn gets them decoded: a
+// play, or a queueing after another sound; a sound let go of before its
+// turn is passed over.
+TEST_F(SoundTest, ASoundWaitingToBeDecodedIsDecodedWhenFirstPlayed) {
+  DecodeEveryWaitingSound();
+  std::shared_ptr<TSound> played = LoadDecodedLater("two");
+  std::shared_ptr<TSound> queued = LoadDecodedLater("briefstereo");
+  std::shared_ptr<TSound> dropped = LoadDecodedLater("briefmono");
+  ASSERT_TRUE(played && queued && dropped);
+  dropped.reset();
+
+  played->QueueNext(played->Play(false), nullptr, queued);
+  EXPECT_FALSE(played->Data().IsDecodeWaiting());
+  EXPECT_FALSE(queued->Data().IsDecodeWaiting());
+  rig.Run(4000);
+  const std::vector<int16_t> expected = Joined({DecodeOgg(Fixture("two")), DecodeOgg(Fixture("briefstereo"))});
+  EXPECT_EQ(FirstDifference(rig.captured, expected), expected.size());
+  EXPECT_FALSE(TSound::DecodeNextWaiting()) << "the dropped one is passed over";
+}
+
+TEST_F(SoundTest, GetDecodesASoundThatWaitsToBeDecoded) {
+  DecodeEveryWaitingSound();
+  std::shared_ptr<TSound> waiting = LoadDecodedLater("briefmono");
+  ASSERT_TRUE(waiting && waiting->Data().IsDecodeWaiting());
+  EXPECT_EQ(TSound::Get("sounds/briefmono.ogg", true, 0), waiting);
+  EXPECT_FALSE(waiting->Data().IsDecodeWaiting());
+  EXPECT_EQ(size_t(waiting->Data().PcmBytes()), DecodeOgg(Fixture("briefmono")).size() * 2);
+  EXPECT_FALSE(TSound::DecodeNextWaiting());
 }
 
 TEST_F(SoundTest, ANameWithoutOggAMissingFileOrBytesThatAreNoSoundGiveAnEmptySound) {

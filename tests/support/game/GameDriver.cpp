@@ -59,6 +59,21 @@ class GameDriverTask final : public TTask {
   GameDriver& mDriver;
 };
 
+// Runs in the frame pass of the platform's task list, which the window
+// manager runs once it has decided to draw a frame, before it draws.
+class FrameBeginTask final : public TTask {
+ public:
+  explicit FrameBeginTask(GameDriver& driver) : mDriver(driver) {}
+  bool IsReady(TTaskPass pass) override { return pass == TTaskPass::Frame; }
+  bool Step() override {
+    mDriver.NoteFrameBegun();
+    return true;
+  }
+
+ private:
+  GameDriver& mDriver;
+};
+
 GameDriver::GameDriver(FakeClock& clock, GameScript script, bool onScreen)
     : mClock(clock), mScript(std::move(script)), mOnScreen(onScreen) {}
 
@@ -83,6 +98,7 @@ int GameDriver::Run(const std::string& commandLine) {
 std::unique_ptr<sys::NativeWindow> GameDriver::MakeDesktop() {
   auto desktop = std::make_unique<FakeNativeWindow>(&mClock);
   mDesktop = desktop.get();
+  mDesktop->frameShown = [this] { NoteFrameShown(); };
   if (!mOnScreen) return desktop;
   auto shown = sys::SdlWindow::Create(sys::kMainWindowTitle, sys::kMainWindowWidth, sys::kMainWindowHeight);
   if (!shown) return nullptr;
@@ -105,6 +121,7 @@ void GameDriver::StartScript(TAppPlatform& platform) {
   }
   mPlatform = &platform;
   platform.AddTask(std::make_unique<GameDriverTask>(*this));
+  platform.AddTask(std::make_unique<FrameBeginTask>(*this));
   mScriptThread = std::thread([this] { RunScript(); });
 }
 
@@ -197,6 +214,16 @@ void GameDriver::PassWithoutFrame() {
     while (mAdapter->TakeForced(sys::gfx::AdapterOperation::FlipStatus) != sys::gfx::Result::Ok) {
     }
   }
+}
+
+void GameDriver::NoteFrameBegun() { mFrameBegan = std::chrono::steady_clock::now(); }
+
+// A frame begun and never shown (its drawing could not start) is not told.
+void GameDriver::NoteFrameShown() {
+  if (!mFrameBegan) return;
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - *mFrameBegan;
+  mFrameBegan.reset();
+  if (mFrameListener) mFrameListener(took.count());
 }
 
 bool GameDriver::WaitForEnd(int passes) {

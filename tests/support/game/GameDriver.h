@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -80,6 +82,12 @@ class GameDriver {
   // the pass that follows it: a capture of the sound renders that much mix.
   using TimeListener = std::function<void(uint32_t milliseconds)>;
   void SetTimeListener(TimeListener listener) { mTimeListener = std::move(listener); }
+  // Hears the draw-and-present time of every frame the game shows, in
+  // milliseconds of the steady clock, from the start of the window
+  // manager's frame to the frame shown on the desktop; told on the game's
+  // thread, as the frame is shown, while the script waits.
+  using FrameListener = std::function<void(double milliseconds)>;
+  void SetFrameListener(FrameListener listener) { mFrameListener = std::move(listener); }
   // Passes until the game ends; false (noted) when it does not.
   bool WaitForEnd(int passes = kPatience);
   bool HasEnded() const { return mEnded; }
@@ -147,6 +155,9 @@ class GameDriver {
   uint32_t mSinceFrame = 0;
   uint32_t mFrameSpacing = kFrameSpacing;
   TimeListener mTimeListener;
+  FrameListener mFrameListener;
+  // When the frame being drawn began; empty between frames.
+  std::optional<std::chrono::steady_clock::time_point> mFrameBegan;
   TAppPlatform* mPlatform = nullptr;
   std::thread mScriptThread;
   std::mutex mMutex;
@@ -156,5 +167,10 @@ class GameDriver {
   bool mEnded = false;
   std::string mFailures;
 
+  // A frame begins and is shown.
+  void NoteFrameBegun();
+  void NoteFrameShown();
+
   friend class GameDriverTask;
+  friend class FrameBeginTask;
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/gui/effects/TGraphicRegistry.h"
+#include "media/sound/TSound.h"
+#include "platform/file/FileIndex.h"
 #include "platform/text/Log.h"
 #include "platform/xml/TStringTable.h"
 #include "tests/game/gui/effects/ProbeGraphic.h"
@@ -17,6 +19,7 @@
 #include "tests/game/gui/screens/SlowFetch.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/OggFixture.h"
 #include "tests/support/StringTableFile.h"
 #include "tests/support/SyntheticFont.h"
 #include "tests/support/TempFolder.h"
@@ -127,6 +130,26 @@ TEST_F(LoadingScreenTest, OneUpdatePerformsFourActionsOfThreeMilliseconds) {
 
 // The window's own phase grows by the progress times 0.05 and is stored in
 // the registry, whatever the registry held before.
+// The sounds opened at start-up to be decoded later are decoded in the
+// first slice, before its pictures: all of them are ready before the screen
+// closes. Their decoding moves no percentage.
+TEST_F(LoadingScreenTest, TheFirstSliceDecodesTheSoundsThatWaitBeforeItsPictures) {
+  while (TSound::DecodeNextWaiting()) {
+  }
+  std::vector<std::shared_ptr<TSound>> sounds;
+  for (const char* name : {"music/click.ogg", "music/bomb.ogg"}) {
+    files.WriteAsset(name, EncodeOgg(1, 22050, 0.3, static_cast<uint32_t>(sounds.size() + 1)));
+    BuildFileIndex();
+    sounds.push_back(TSound::GetDecodedLater(name, 100));
+    ASSERT_TRUE(sounds.back() && sounds.back()->Data().IsDecodeWaiting());
+  }
+  PostCreateWithFetches(20);
+  EXPECT_TRUE(screen->Update(10));
+  for (const auto& sound : sounds) EXPECT_FALSE(sound->Data().IsDecodeWaiting());
+  EXPECT_EQ(Queued(), 16u);
+  EXPECT_EQ(Shown(), "Loading 05%") << "4 of 78";
+}
+
 TEST_F(LoadingScreenTest, TheMenuPhaseGrowsByTheProgressTimesAFiftieth) {
   PostCreateWithFetches(20);
   TGraphicRegistry::Instance().SetMenuPhase(7.0f);

@@ -96,6 +96,14 @@ TEST_F(SoundFactoryTest, LoadingSetsTheMusicGroupToTheRateAndTheMasterVolume) {
   EXPECT_TRUE(Effect("Click Sound")->Data().IsOpen()) << "loaded by the factory from music/";
 }
 
+// Its short sounds wait to be decoded while the loading screen shows; each
+// plays all the same before its turn.
+TEST_F(SoundFactoryTest, ItsSoundsWaitToBeDecodedInTurn) {
+  int waiting = 0;
+  while (TSound::DecodeNextWaiting()) ++waiting;
+  EXPECT_GT(waiting, 0);
+}
+
 // Each event operation plays the sound of its label once.
 TEST_F(SoundFactoryTest, EveryEventPlaysTheSoundItsLabelNames) {
   struct Case {

@@ -1,4 +1,4 @@
-#include "tests/game/flow/HiscoreServerProcess.h"
+#include "tests/support/game/HiscoreServerProcess.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,0 +1,116 @@
+#include "media/texture/TImagePrefetch.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "media/texture/OpenFile.h"
+#include "media/texture/PngDecoder.h"
+#include "platform/file/TFile.h"
+
+namespace {
+
+// The file's bytes, read whole; empty when it cannot be read.
+std::string FileBytes(const TString& fileName) {
+  OpenFile file(FileOpen(fileName, kFileReadBinary));
+  if (!file) return {};
+  FileSeek(file.get(), 0, kSeekEnd);
+  const int32_t size = std::max(FileTell(file.get()), 0);
+  FileSeek(file.get(), 0, kSeekStart);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  bytes.resize(static_cast<size_t>(std::max(FileRead(file.get(), bytes.data(), size), 0)));
+  return bytes;
+}
+
+}  // namespace
+
+TImagePrefetch& TImagePrefetch::Instance() {
+  static TImagePrefetch prefetch;
+  return prefetch;
+}
+
+TImagePrefetch::~TImagePrefetch() {
+  ForgetForkedWorker();
+  {
+    std::lock_guard lock(mMutex);
+    mQuit = true;
+  }
+  mChanged.notify_all();
+  if (mWorker.joinable()) mWorker.join();
+}
+
+void TImagePrefetch::ForgetForkedWorker() {
+  if (!mWorker.joinable() || mWorkerProcess == getpid()) return;
+  // Kept for good: there is no such thread here to join.
+  static auto* const forgotten = new std::vector<std::thread>;
+  forgotten->push_back(std::move(mWorker));
+  mWorkerRunning = false;
+  for (const auto& job : mJobs) job->begun = job->done;
+}
+
+void TImagePrefetch::Queue(const TString& fileName) {
+  ForgetForkedWorker();
+  std::string bytes = FileBytes(fileName);
+  if (bytes.empty()) return;
+  auto job = std::make_shared<Job>();
+  job->name = fileName.CStr();
+  job->bytes = std::move(bytes);
+  {
+    std::lock_guard lock(mMutex);
+    const bool queued =
+        std::any_of(mJobs.begin(), mJobs.end(), [&job](const auto& other) { return other->name == job->name; });
+    if (queued || mQuit) return;
+    mJobs.push_back(std::move(job));
+    if (mWorkerRunning) return;
+    mWorkerRunning = true;
+  }
+  if (mWorker.joinable()) mWorker.join();
+  mWorkerProcess = getpid();
+  mWorker = std::thread([this] { Work(); });
+}
+
+bool TImagePrefetch::Take(const TString& fileName, TDecodedImage& image) {
+  ForgetForkedWorker();
+  std::shared_ptr<Job> job;
+  {
+    std::unique_lock lock(mMutex);
+    auto found = std::find_if(mJobs.begin(), mJobs.end(),
+                              [&fileName](const auto& queued) { return queued->name == fileName.CStr(); });
+    if (found == mJobs.end()) return false;
+    job = *found;
+    mJobs.erase(found);
+    if (job->begun) mChanged.wait(lock, [&job] { return job->done; });
+  }
+  if (!job->begun) Decode(*job);
+  image = std::move(job->image);
+  return job->decoded;
+}
+
+// Takes the first job not begun, decodes it outside the lock and marks it
+// done, until none is left: a job taken out of the queue meanwhile is still
+// finished, and its taker waits for it. The thread then ends, so that an
+// idle program keeps none; the next picture queued starts another.
+void TImagePrefetch::Work() {
+  std::unique_lock lock(mMutex);
+  for (;;) {
+    auto next = std::find_if(mJobs.begin(), mJobs.end(), [](const auto& queued) { return !queued->begun; });
+    if (mQuit || next == mJobs.end()) {
+      mWorkerRunning = false;
+      return;
+    }
+    std::shared_ptr<Job> job = *next;
+    job->begun = true;
+    lock.unlock();
+    Decode(*job);
+    lock.lock();
+    job->done = true;
+    mChanged.notify_all();
+  }
+}
+
+void TImagePrefetch::Decode(Job& job) {
+  job.decoded = DecodePngBytes(job.bytes, job.name.c_str(), job.image);
+  job.bytes.clear();
+  job.bytes.shrink_to_fit();
+}

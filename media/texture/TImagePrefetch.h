@@ -1,0 +1,67 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "media/texture/TDecodedImage.h"
+#include "platform/text/TString.h"
+
+// PNG pictures decoded ahead of their load on a worker thread of the
+// prefetch's own, so that the load that takes a large picture costs little
+// more than the copy into its surface. The main thread reads a file's bytes
+// and queues them; the worker decodes them in the order queued; the load of
+// that file takes the decoded image, waiting for the worker when it has not
+// finished it, or decoding it itself when the worker has not begun it. Only
+// plain bytes, names and pixels cross between the threads, under the
+// prefetch's mutex. Queue and Take belong to the main thread.
+class TImagePrefetch {
+ public:
+  // The prefetch of the process, made on first use; its worker runs while
+  // pictures wait to be decoded.
+  static TImagePrefetch& Instance();
+
+  TImagePrefetch() = default;
+  ~TImagePrefetch();
+  TImagePrefetch(const TImagePrefetch&) = delete;
+  TImagePrefetch& operator=(const TImagePrefetch&) = delete;
+
+  // Reads the PNG file of that logical name and queues its decoding; a file
+  // that is missing, or queued already, is left alone.
+  void Queue(const TString& fileName);
+  // The decoded image of a queued file, which leaves the prefetch; false
+  // when the file is not queued (its load decodes it as ever) or its
+  // decoding failed (with the decoder's log line).
+  bool Take(const TString& fileName, TDecodedImage& image);
+
+ private:
+  struct Job {
+    std::string name;
+    std::string bytes;
+    TDecodedImage image;
+    bool begun = false;
+    bool done = false;
+    bool decoded = false;
+  };
+
+  void Work();
+  static void Decode(Job& job);
+  // A process forked from one whose worker ran has no worker of its own:
+  // the copy of the parent's is never touched, and what it had begun is
+  // left to whoever takes it.
+  void ForgetForkedWorker();
+
+  std::mutex mMutex;
+  std::condition_variable mChanged;
+  std::deque<std::shared_ptr<Job>> mJobs;
+  bool mQuit = false;
+  bool mWorkerRunning = false;
+  // Started and joined by the main thread only.
+  std::thread mWorker;
+  pid_t mWorkerProcess = 0;
+};
