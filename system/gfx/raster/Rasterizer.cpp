@@ -99,6 +99,8 @@ Interpolant InterpolantAt(const LinearPlane& plane, double x, double y) {
   return {Finite(plane.At(x, y)), Finite(plane.dx)};
 }
 
+constexpr uint32_t kTexelPlanes = 1u << kU | 1u << kV;
+
 }  // namespace
 
 struct Rasterizer::Planes {
@@ -210,14 +212,13 @@ void Rasterizer::Finish(const DrawSetup& setup, Planes& planes) const {
   if (planes.fixedLevel) planes.level = ChooseLevel(planes, planes.plane[kU].x0, planes.plane[kU].y0);
 }
 
-void Rasterizer::EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left,
-                          int32_t right) const {
+Span Rasterizer::SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const {
   Span span;
   span.x = left;
   span.y = y;
   span.count = right - left;
   const double x = left;
-  if (const uint32_t interpolated = planes.used & ~(1u << kU | 1u << kV); interpolated != 0) {
+  if (const uint32_t interpolated = planes.used & ~kTexelPlanes; interpolated != 0) {
     Interpolant* targets[kAttributeCount] = {&span.q, &span.z, nullptr, nullptr};
     for (int c = 0; c < 4; ++c) {
       targets[kDiffuse + c] = &span.diffuse[c];
@@ -232,13 +233,14 @@ void Rasterizer::EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t 
     const LevelChoice choice = planes.fixedLevel ? planes.level : ChooseLevel(planes, x, y);
     span.level = &mTexture->levels[choice.level];
     span.filter = choice.filter;
-    const LinearPlane& u = planes.plane[kU];
-    const LinearPlane& v = planes.plane[kV];
-    const double sScale = span.level->width, tScale = span.level->height;
-    span.s = {Finite(u.At(x, y) * sScale), Finite(u.dx * sScale)};
-    span.t = {Finite(v.At(x, y) * tScale), Finite(v.dx * tScale)};
+    SetTexelCoordinates(planes, span);
   }
-  mShader(setup, span);
+  return span;
+}
+
+void Rasterizer::EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left,
+                          int32_t right) const {
+  mShader(setup, SpanAt(setup, planes, y, left, right));
 }
 
 bool Rasterizer::TrianglePlanes(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
@@ -262,8 +264,39 @@ bool Rasterizer::TrianglePlanes(const TransformedVertex& a, const TransformedVer
   return true;
 }
 
+// Texel coordinates in the span's level at its first pixel.
+void Rasterizer::SetTexelCoordinates(const Planes& planes, Span& span) const {
+  const double x = span.x, y = span.y;
+  const LinearPlane& u = planes.plane[kU];
+  const LinearPlane& v = planes.plane[kV];
+  const double sScale = span.level->width, tScale = span.level->height;
+  span.s = {Finite(u.At(x, y) * sScale), Finite(u.dx * sScale)};
+  span.t = {Finite(v.At(x, y) * tScale), Finite(v.dx * tScale)};
+}
+
 void Rasterizer::Fill(const DrawSetup& setup, const Planes& planes, const ConvexOutline& outline) const {
+  // Without perspective and with nothing but texel coordinates to
+  // interpolate, the spans of an upright box differ from row to row in
+  // their row and texel coordinates alone.
+  const bool rowsMoveTexels = (planes.used & ~kTexelPlanes) == 0 && (!setup.textured || planes.fixedLevel);
+  if (Rect box; rowsMoveTexels && outline.UprightBox(mViewport, box)) {
+    FillBox(setup, planes, box);
+    return;
+  }
   outline.Scan(mViewport, [&](int32_t y, int32_t left, int32_t right) { EmitSpan(setup, planes, y, left, right); });
+}
+
+// The spans Scan and EmitSpan give for the box, the first row's worked out
+// whole and moved down for the others.
+void Rasterizer::FillBox(const DrawSetup& setup, const Planes& planes, const Rect& box) const {
+  if (box.left >= box.right || box.top >= box.bottom) return;
+  Span span = SpanAt(setup, planes, box.top, box.left, box.right);
+  mShader(setup, span);
+  for (int32_t y = box.top + 1; y < box.bottom; ++y) {
+    span.y = y;
+    if (setup.textured) SetTexelCoordinates(planes, span);
+    mShader(setup, span);
+  }
 }
 
 void Rasterizer::DrawTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
