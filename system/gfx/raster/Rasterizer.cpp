@@ -233,7 +233,11 @@ Span Rasterizer::SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y,
     const LevelChoice choice = planes.fixedLevel ? planes.level : ChooseLevel(planes, x, y);
     span.level = &mTexture->levels[choice.level];
     span.filter = choice.filter;
-    SetTexelCoordinates(planes, span);
+    const LinearPlane& u = planes.plane[kU];
+    const LinearPlane& v = planes.plane[kV];
+    const double sScale = span.level->width, tScale = span.level->height;
+    span.s = {Finite(u.At(x, y) * sScale), Finite(u.dx * sScale)};
+    span.t = {Finite(v.At(x, y) * tScale), Finite(v.dx * tScale)};
   }
   return span;
 }
@@ -264,16 +268,6 @@ bool Rasterizer::TrianglePlanes(const TransformedVertex& a, const TransformedVer
   return true;
 }
 
-// Texel coordinates in the span's level at its first pixel.
-void Rasterizer::SetTexelCoordinates(const Planes& planes, Span& span) const {
-  const double x = span.x, y = span.y;
-  const LinearPlane& u = planes.plane[kU];
-  const LinearPlane& v = planes.plane[kV];
-  const double sScale = span.level->width, tScale = span.level->height;
-  span.s = {Finite(u.At(x, y) * sScale), Finite(u.dx * sScale)};
-  span.t = {Finite(v.At(x, y) * tScale), Finite(v.dx * tScale)};
-}
-
 void Rasterizer::Fill(const DrawSetup& setup, const Planes& planes, const ConvexOutline& outline) const {
   // Without perspective and with nothing but texel coordinates to
   // interpolate, the spans of an upright box differ from row to row in
@@ -292,9 +286,19 @@ void Rasterizer::FillBox(const DrawSetup& setup, const Planes& planes, const Rec
   if (box.left >= box.right || box.top >= box.bottom) return;
   Span span = SpanAt(setup, planes, box.top, box.left, box.right);
   mShader(setup, span);
+  const LinearPlane& u = planes.plane[kU];
+  const LinearPlane& v = planes.plane[kV];
+  const double x = box.left;
+  const double sScale = setup.textured ? span.level->width : 0, tScale = setup.textured ? span.level->height : 0;
+  // Upright in the texture too, s is the same on every row; unless it is
+  // 0, whose sign the sum might turn.
+  const bool sStays = !setup.textured || (u.dy == 0 && span.s.base != 0);
   for (int32_t y = box.top + 1; y < box.bottom; ++y) {
     span.y = y;
-    if (setup.textured) SetTexelCoordinates(planes, span);
+    if (setup.textured) {
+      if (!sStays) span.s.base = Finite(u.At(x, y) * sScale);
+      span.t.base = Finite(v.At(x, y) * tScale);
+    }
     mShader(setup, span);
   }
 }

@@ -82,7 +82,6 @@ class Rasterizer {
   void FillBox(const DrawSetup& setup, const Planes& planes, const Rect& box) const;
   // The span of `right - left` pixels from (left, y).
   Span SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;
-  void SetTexelCoordinates(const Planes& planes, Span& span) const;
   void EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;
   void DrawFlatRow(const DrawSetup& setup, double start, double end, double y) const;
   // The pixels DrawLine lights for a line from `start` to `end` along the
