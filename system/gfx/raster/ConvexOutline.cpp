@@ -90,6 +90,31 @@ bool ConvexOutline::IsStrictlyConvex() const {
   return mCount >= 3 && (clockwise == mCount || counterClockwise == mCount);
 }
 
+bool ConvexOutline::UprightBox(const Rect& area, Rect& box) const {
+  if (mCount != 4) return false;
+  // Sides in turn level and upright, none of them a point, close a rectangle.
+  const bool firstLevel = mCorners[0].y == mCorners[1].y;
+  Fixed least = mCorners[0], most = mCorners[0];
+  for (int k = 0; k < mCount; ++k) {
+    const Fixed& p = mCorners[k];
+    const Fixed& q = mCorners[(k + 1) % mCount];
+    const bool level = (k % 2 == 0) == firstLevel;
+    if (level ? (p.y != q.y || p.x == q.x) : (p.x != q.x || p.y == q.y)) return false;
+    least = {std::min(least.x, p.x), std::min(least.y, p.y)};
+    most = {std::max(most.x, p.x), std::max(most.y, p.y)};
+  }
+  // A centre on the left or the top side is inside, one on the right or the
+  // bottom side is not, as Scan decides.
+  auto within = [](int64_t at, int32_t low, int32_t high) {
+    return static_cast<int32_t>(std::clamp<int64_t>(CeilDiv(at, kSubPixel), low, high));
+  };
+  box.left = within(least.x, area.left, area.right);
+  box.right = within(most.x, area.left, area.right);
+  box.top = within(least.y, area.top, area.bottom);
+  box.bottom = within(most.y, area.top, area.bottom);
+  return true;
+}
+
 int ConvexOutline::StartWalks(const Rect& area, SideWalk* walks, int32_t& rowBegin, int32_t& rowEnd) const {
   rowBegin = rowEnd = area.top;
   if (mCount == 0) return 0;

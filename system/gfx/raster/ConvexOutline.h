@@ -42,6 +42,11 @@ class ConvexOutline {
   template <typename Emit>
   void Scan(const Rect& area, Emit&& emit) const;
 
+  // Whether the outline is a rectangle with level and upright sides; then
+  // `box` is what Scan covers of `area`, the same columns on every row
+  // (empty when it covers nothing).
+  bool UprightBox(const Rect& area, Rect& box) const;
+
  private:
   // Each side of the guard band adds at most half the corners it is given:
   // four corners become at most 6, 9, 13 and 19.

@@ -284,8 +284,14 @@ struct Kernels {
     }
   }
 
+  // The kernels read the span and its draw from copies of their own: a store
+  // to the target might be to the originals, which would then be read again
+  // at every step.
   template <typename Texels>
-  static void Draw(const FastSpan& span) {
+  static void Draw(const FastSpan& given) {
+    const FastDraw draw = *given.draw;
+    FastSpan span = given;
+    span.draw = &draw;
     const Texels texels(span);
     switch (span.draw->writing) {
       case Writing::Over: Write(span, texels, Over{}); return;
@@ -298,11 +304,14 @@ struct Kernels {
   // The texels themselves, with the bits the target keeps.
   static void CopyRun(const FastSpan& span) {
     const I alphaOr = V::Splat(span.draw->alphaOr), written = V::Splat(span.draw->written);
+    uint32_t* const target = span.target;
+    const uint32_t* const run = span.run;
+    const int32_t count = span.count;
     int32_t k = 0;
-    for (; k + N <= span.count; k += N) V::Store(span.target + k, V::And(V::Or(V::Load(span.run + k), alphaOr), written));
-    if (k < span.count) {
-      const int32_t inside = span.count - k;
-      V::StorePart(span.target + k, V::And(V::Or(V::LoadPart(span.run + k, inside), alphaOr), written), inside);
+    for (; k + N <= count; k += N) V::Store(target + k, V::And(V::Or(V::Load(run + k), alphaOr), written));
+    if (k < count) {
+      const int32_t inside = count - k;
+      V::StorePart(target + k, V::And(V::Or(V::LoadPart(run + k, inside), alphaOr), written), inside);
     }
   }
 };

@@ -99,6 +99,8 @@ Interpolant InterpolantAt(const LinearPlane& plane, double x, double y) {
   return {Finite(plane.At(x, y)), Finite(plane.dx)};
 }
 
+constexpr uint32_t kTexelPlanes = 1u << kU | 1u << kV;
+
 }  // namespace
 
 struct Rasterizer::Planes {
@@ -210,14 +212,13 @@ void Rasterizer::Finish(const DrawSetup& setup, Planes& planes) const {
   if (planes.fixedLevel) planes.level = ChooseLevel(planes, planes.plane[kU].x0, planes.plane[kU].y0);
 }
 
-void Rasterizer::EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left,
-                          int32_t right) const {
+Span Rasterizer::SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const {
   Span span;
   span.x = left;
   span.y = y;
   span.count = right - left;
   const double x = left;
-  if (const uint32_t interpolated = planes.used & ~(1u << kU | 1u << kV); interpolated != 0) {
+  if (const uint32_t interpolated = planes.used & ~kTexelPlanes; interpolated != 0) {
     Interpolant* targets[kAttributeCount] = {&span.q, &span.z, nullptr, nullptr};
     for (int c = 0; c < 4; ++c) {
       targets[kDiffuse + c] = &span.diffuse[c];
@@ -238,7 +239,12 @@ void Rasterizer::EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t 
     span.s = {Finite(u.At(x, y) * sScale), Finite(u.dx * sScale)};
     span.t = {Finite(v.At(x, y) * tScale), Finite(v.dx * tScale)};
   }
-  mShader(setup, span);
+  return span;
+}
+
+void Rasterizer::EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left,
+                          int32_t right) const {
+  mShader(setup, SpanAt(setup, planes, y, left, right));
 }
 
 bool Rasterizer::TrianglePlanes(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
@@ -263,7 +269,38 @@ bool Rasterizer::TrianglePlanes(const TransformedVertex& a, const TransformedVer
 }
 
 void Rasterizer::Fill(const DrawSetup& setup, const Planes& planes, const ConvexOutline& outline) const {
+  // Without perspective and with nothing but texel coordinates to
+  // interpolate, the spans of an upright box differ from row to row in
+  // their row and texel coordinates alone.
+  const bool rowsMoveTexels = (planes.used & ~kTexelPlanes) == 0 && (!setup.textured || planes.fixedLevel);
+  if (Rect box; rowsMoveTexels && outline.UprightBox(mViewport, box)) {
+    FillBox(setup, planes, box);
+    return;
+  }
   outline.Scan(mViewport, [&](int32_t y, int32_t left, int32_t right) { EmitSpan(setup, planes, y, left, right); });
+}
+
+// The spans Scan and EmitSpan give for the box, the first row's worked out
+// whole and moved down for the others.
+void Rasterizer::FillBox(const DrawSetup& setup, const Planes& planes, const Rect& box) const {
+  if (box.left >= box.right || box.top >= box.bottom) return;
+  Span span = SpanAt(setup, planes, box.top, box.left, box.right);
+  mShader(setup, span);
+  const LinearPlane& u = planes.plane[kU];
+  const LinearPlane& v = planes.plane[kV];
+  const double x = box.left;
+  const double sScale = setup.textured ? span.level->width : 0, tScale = setup.textured ? span.level->height : 0;
+  // Upright in the texture too, s is the same on every row; unless it is
+  // 0, whose sign the sum might turn.
+  const bool sStays = !setup.textured || (u.dy == 0 && span.s.base != 0);
+  for (int32_t y = box.top + 1; y < box.bottom; ++y) {
+    span.y = y;
+    if (setup.textured) {
+      if (!sStays) span.s.base = Finite(u.At(x, y) * sScale);
+      span.t.base = Finite(v.At(x, y) * tScale);
+    }
+    mShader(setup, span);
+  }
 }
 
 void Rasterizer::DrawTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {

@@ -79,6 +79,9 @@ class Rasterizer {
   // Notes what the shader reads and, without perspective, the level.
   void Finish(const DrawSetup& setup, Planes& planes) const;
   void Fill(const DrawSetup& setup, const Planes& planes, const ConvexOutline& outline) const;
+  void FillBox(const DrawSetup& setup, const Planes& planes, const Rect& box) const;
+  // The span of `right - left` pixels from (left, y).
+  Span SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;
   void EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;
   void DrawFlatRow(const DrawSetup& setup, double start, double end, double y) const;
   // The pixels DrawLine lights for a line from `start` to `end` along the

@@ -2,6 +2,7 @@
 // edges, and the viewport and target as hard limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "system/gfx/raster/ConvexOutline.h"
 #include "tests/system/gfx3d/RasterKit.h"
 
 namespace {
@@ -376,6 +378,52 @@ TEST(RasterCoverage, DegenerateAndNonFiniteTrianglesDrawNothing) {
   rasterizer.DrawTriangle(Vertex(0, 0), Vertex(INFINITY, 4), Vertex(8, 0));
   rasterizer.DrawTriangle(Vertex(0, 0, 0, 0, ~0u, 0, 1), Vertex(8, 0, 0, 0, ~0u, 0, -1), Vertex(8, 8));
   EXPECT_EQ(canvas.CountNot(0), 0);
+}
+
+TEST(RasterCoverage, UprightBoxCoversWhatTheScanCoversInAnyBandOfRows) {
+  // Upright rectangles, either way round from any corner, on pixel centres,
+  // halves and odd sub-pixel places, cut to random areas: the box is the
+  // scan's rows and columns exactly. Any other shape is no box.
+  std::mt19937 random(101);
+  auto coordinate = [&] {
+    std::uniform_int_distribution<int> pick(0, 2);
+    const float whole = static_cast<float>(std::uniform_int_distribution<int>(-4, 40)(random));
+    switch (pick(random)) {
+      case 0: return whole;
+      case 1: return whole + 0.5f;
+      default: return std::uniform_real_distribution<float>(-4.0f, 40.0f)(random);
+    }
+  };
+  for (int n = 0; n < 2000; ++n) {
+    const float x0 = coordinate(), x1 = coordinate(), y0 = coordinate(), y1 = coordinate();
+    std::vector<TransformedVertex> corners = {Vertex(x0, y0), Vertex(x1, y0), Vertex(x1, y1), Vertex(x0, y1)};
+    if (n % 2) std::reverse(corners.begin(), corners.end());
+    std::rotate(corners.begin(), corners.begin() + n % 4, corners.end());
+    const TransformedVertex* pointers[4] = {&corners[0], &corners[1], &corners[2], &corners[3]};
+    const sys::gfx::ConvexOutline outline(pointers, 4);
+    std::uniform_int_distribution<int> edge(0, 36);
+    const int32_t top = edge(random), left = edge(random);
+    const sys::gfx::Rect area{left, top, left + 1 + edge(random), top + 1 + edge(random)};
+    sys::gfx::Rect box;
+    auto snapped = [](float at) { return std::llround(double{at} * 256); };  // as the outline snaps its corners
+    const bool flat = snapped(x0) == snapped(x1) || snapped(y0) == snapped(y1);
+    ASSERT_EQ(outline.UprightBox(area, box), !flat) << x0 << " " << x1 << " " << y0 << " " << y1;
+    if (flat) continue;
+    int32_t rows = 0, expectedRow = box.top;
+    outline.Scan(area, [&](int32_t row, int32_t begin, int32_t end) {
+      EXPECT_EQ(row, expectedRow++);
+      EXPECT_EQ(begin, box.left);
+      EXPECT_EQ(end, box.right);
+      ++rows;
+    });
+    const bool empty = box.left >= box.right || box.top >= box.bottom;
+    EXPECT_EQ(rows, empty ? 0 : box.bottom - box.top) << x0 << " " << x1 << " " << y0 << " " << y1;
+  }
+  const TransformedVertex turned[4] = {Vertex(8, 0.3f), Vertex(15.2f, 7.9f), Vertex(7.6f, 15.1f), Vertex(0.4f, 8.2f)};
+  const TransformedVertex* pointers[4] = {&turned[0], &turned[1], &turned[2], &turned[3]};
+  sys::gfx::Rect box;
+  EXPECT_FALSE(sys::gfx::ConvexOutline(pointers, 4).UprightBox({0, 0, 16, 16}, box));
+  EXPECT_FALSE(sys::gfx::ConvexOutline(pointers, 3).UprightBox({0, 0, 16, 16}, box));
 }
 
 }  // namespace
