@@ -53,7 +53,7 @@ void PreloadOurPictures(benchmark::State& state) {
   for (auto _ : state) {
     GUI::TGraphicRegistry registry;
     const auto start = PreloadClock::now();
-    if (registry.Preload() != 78) return state.SkipWithError("the preload list was not queued");
+    if (registry.Preload() != 79) return state.SkipWithError("the preload list was not queued");
     bool empty = false;
     while (!empty) {
       const auto fetchStart = PreloadClock::now();

@@ -337,7 +337,7 @@ def play_field(sheet, rings, ring_count, left, top):
                 (6, 2, "sprites/piece-powerup-cbomb-1"), (8, 9, "sprites/piece-powerup-rbomb-1"),
                 (10, 4, "sprites/piece-powerup-abomb-1"), (3, 6, "sprites/piece-powerup-clbomb-1"),
                 (11, 8, "sprites/piece-powerup-ccbomb-1"), (1, 0, "highlight"), (6, 11, "grow"),
-                (8, 3, "alert"), (10, 10, "fill"), (0, 5, "edge")]
+                (8, 3, "alert"), (10, 10, "fill"), (0, 5, "edge"), (0, 9, "earned")]
     for ring, slot, what in specials:
         if ring < len(radii):
             overlays[(ring, slot)] = what
@@ -354,6 +354,10 @@ def play_field(sheet, rings, ring_count, left, top):
             piece = f"sprites/piece-{colour}-1"
             if what == "block":
                 sheet.draw("sprites/blockers/piece-block12", x, y, (sx, sy), angle)
+                continue
+            if what == "earned":
+                # A power-up a match earns has no colour: its orb stands alone.
+                sheet.draw("sprites/piece-powerup-tbomb-1", x, y, piece_scale, angle)
                 continue
             sheet.draw(piece, x, y, piece_scale, angle)
             if what == "cage":

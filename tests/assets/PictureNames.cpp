@@ -66,7 +66,7 @@ std::vector<std::string> PicturesTheViewsName() {
       "sprites/blockers/counter/piece-blockers-{50,100}",
       "sprites/piece-grow12",
       // Power-ups, locks and gears.
-      "sprites/piece-powerup-{cbomb,rbomb,clbomb,ccbomb,abomb}-1",
+      "sprites/piece-powerup-{cbomb,rbomb,clbomb,ccbomb,tbomb,abomb}-1",
       "sprites/piece-{lock,lock-1,gear,lock-glow,gear-glow}",
       // Sparks, breaks, fillings and blasts.
       "sprites/piece-spark-{blu,grn,ind,org,pur,red}",
@@ -135,7 +135,7 @@ std::vector<PreloadFetch> PreloadFetches() {
     masked(std::string("backgrounds/msg-") + kind, std::string("backgrounds/msg-") + kind + "-a");
   }
   fetches.push_back({"sprites/piece-lock", {"sprites/piece-lock", "sprites/piece-lock-1"}});
-  for (const char* bomb : {"cbomb", "rbomb", "clbomb", "ccbomb"}) {
+  for (const char* bomb : {"cbomb", "rbomb", "clbomb", "ccbomb", "tbomb"}) {
     const std::string pattern = std::string("sprites/piece-powerup-") + bomb + "-%d";
     fetches.push_back({pattern, Frames(pattern, 1, 1)});
   }

@@ -46,7 +46,7 @@ TEST(Pictures, EveryPictureTheViewsNameLoadsAtPowerOfTwoSizesAndShowsSomething) 
 TEST(Pictures, EveryImageOfThePreloadListLoads) {
   BuiltDataFolder folder;
   const auto fetches = PreloadFetches();
-  EXPECT_EQ(fetches.size(), 78u);
+  EXPECT_EQ(fetches.size(), 79u);
   std::set<std::string> images;
   for (const PreloadFetch& fetch : fetches) images.insert(fetch.images.begin(), fetch.images.end());
   for (const std::string& name : images) EXPECT_TRUE(LoadPicture(name).loaded) << name;

@@ -49,14 +49,14 @@ class PreloadTest : public testing::Test {
 // The list in its own order, single images and costlier actions taking
 // turns, the single images left over at the end.
 TEST_F(PreloadTest, TheQueueTakesTheListsActionsInTurnsByCost) {
-  ASSERT_EQ(registry.Preload(), 78u);
+  ASSERT_EQ(registry.Preload(), 79u);
   const std::map<std::string, uint32_t> costs = QueuedCosts(registry);
   std::vector<std::string> groups[2];
   for (const PreloadFetch& fetch : PreloadFetches()) {
     ASSERT_EQ(costs.count(fetch.key), 1u) << fetch.key;
     groups[costs.at(fetch.key) == 1 ? 0 : 1].push_back(fetch.key);
   }
-  EXPECT_EQ(groups[0].size(), 47u);
+  EXPECT_EQ(groups[0].size(), 48u);
   EXPECT_EQ(groups[1].size(), 31u);
   std::vector<std::string> expected;
   for (size_t i = 0; i < groups[0].size() || i < groups[1].size(); ++i) {
@@ -70,7 +70,7 @@ TEST_F(PreloadTest, TheQueueTakesTheListsActionsInTurnsByCost) {
 TEST_F(PreloadTest, OurPicturesLoadWholeWithATextureForEveryFrame) {
   FakeDesktopDisplay desktop(platform);
   ASSERT_TRUE(desktop.IsOpen());
-  ASSERT_EQ(registry.Preload(), 78u);
+  ASSERT_EQ(registry.Preload(), 79u);
   const std::map<std::string, uint32_t> costs = QueuedCosts(registry);
   while (!registry.FetchNext()) {
   }

@@ -200,7 +200,7 @@ TEST(RingGeometry, ThePowerUpOrbsAreAtLeastAsTallAsAPiece) {
   const DecodedPicture piece = LoadPicture("sprites/piece-blu-1");
   ASSERT_TRUE(piece.loaded);
   const int pieceHeight = OpaqueHeightInTheMiddle(piece);
-  for (const std::string& name : SpellOut("sprites/piece-powerup-{cbomb,rbomb,clbomb,abomb,ccbomb}-1")) {
+  for (const std::string& name : SpellOut("sprites/piece-powerup-{cbomb,rbomb,clbomb,abomb,ccbomb,tbomb}-1")) {
     const DecodedPicture orb = LoadPicture(name);
     ASSERT_TRUE(orb.loaded) << name;
     EXPECT_GE(OpaqueHeightInTheMiddle(orb), pieceHeight) << name;

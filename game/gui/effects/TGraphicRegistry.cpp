@@ -74,7 +74,7 @@ void TGraphicRegistry::QueuePreloadList() {
   }
 
   AddFetch("sprites/piece-lock", {"sprites/piece-lock", "sprites/piece-lock-1"}, 0.0f);
-  for (const char* bomb : {"cbomb", "rbomb", "clbomb", "ccbomb"}) {
+  for (const char* bomb : {"cbomb", "rbomb", "clbomb", "ccbomb", "tbomb"}) {
     const TString pattern = Coloured("sprites/piece-powerup-%s-%%d", bomb);
     AddFetch(pattern, FramesOf(pattern.CStr(), 1, 1), 10.0f);
   }

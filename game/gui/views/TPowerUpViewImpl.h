@@ -23,7 +23,7 @@ namespace GUI {
 // metrics the first time they are drawn.
 class TPowerUpViewImpl final : public GamePlay::IPowerUpView {
  public:
-  // Either picture may be empty (the time bomb has none), and then is not
+  // Either picture may be empty (a name the registry lacks), and then is not
   // drawn. towerView tells a gear how its ring is turned and where the
   // centre is; without one a gear stands still at the piece.
   TPowerUpViewImpl(const GamePlay::TPowerUpPtr& powerUp, std::shared_ptr<IGraphic> graphic,

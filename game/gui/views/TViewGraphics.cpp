@@ -40,6 +40,7 @@ TViewGraphics TViewGraphics::Fetch(TGraphicRegistry& registry) {
   g.ringBomb = registry.GetGraphic("sprites/piece-powerup-rbomb-%d");
   g.areaBomb = registry.GetGraphic("sprites/piece-powerup-abomb-%d");
   g.clBomb = registry.GetGraphic("sprites/piece-powerup-clbomb-%d");
+  g.timeBomb = registry.GetGraphic("sprites/piece-powerup-tbomb-%d");
   g.changeColour = registry.GetGraphic("sprites/piece-powerup-ccbomb-%d");
   g.lock = registry.GetGraphic("sprites/piece-lock");
   g.gear = registry.GetGraphic("sprites/piece-gear");

@@ -37,7 +37,7 @@ struct TViewGraphics {
   Graphic ringBomb;
   Graphic areaBomb;
   Graphic clBomb;
-  Graphic timeBomb;  // the time bomb has no picture of its own: always empty
+  Graphic timeBomb;
   Graphic changeColour;
   Graphic lock;
   Graphic gear;

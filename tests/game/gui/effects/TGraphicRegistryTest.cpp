@@ -99,13 +99,13 @@ class GraphicRegistryTest : public testing::Test {
   TempFolder mLogs;
 };
 
-// The 47 single images and 31 costlier actions take turns for 62 actions;
-// the 16 single images left over follow. Which names the list holds, in
+// The 48 single images and 31 costlier actions take turns for 62 actions;
+// the 17 single images left over follow. Which names the list holds, in
 // which order, the data folder's tests check against the pictures.
-TEST_F(GraphicRegistryTest, PreloadQueuesSeventyEightActionsTakingTurnsByCost) {
-  ASSERT_EQ(registry.Preload(), 78u);
+TEST_F(GraphicRegistryTest, PreloadQueuesSeventyNineActionsTakingTurnsByCost) {
+  ASSERT_EQ(registry.Preload(), 79u);
   const auto& queue = registry.GetFetchQueue();
-  ASSERT_EQ(queue.size(), 78u);
+  ASSERT_EQ(queue.size(), 79u);
   for (size_t i = 0; i < queue.size(); ++i) {
     const bool single = queue[i]->GetCost() == 1;
     EXPECT_EQ(single, i >= 62 || i % 2 == 0) << i << ": " << queue[i]->GetName().CStr();
@@ -117,7 +117,7 @@ TEST_F(GraphicRegistryTest, PreloadQueuesSeventyEightActionsTakingTurnsByCost) {
 }
 
 TEST_F(GraphicRegistryTest, ASecondPreloadAfterTheLoadQueuesNothingAndSaysNothing) {
-  ASSERT_EQ(registry.Preload(), 78u);
+  ASSERT_EQ(registry.Preload(), 79u);
   while (!registry.FetchNext()) {
   }
   registry.FetchAll();
@@ -134,7 +134,7 @@ TEST_F(GraphicRegistryTest, ALookupBeforeLoadingLeavesAnEmptyEntryThatStopsThePr
   EXPECT_NE(LogText().find("Graphics preload skipped: 1 names were known before loading"), std::string::npos)
       << LogText();
   registry.Clear();
-  EXPECT_EQ(registry.Preload(), 78u) << "after Clear the whole list is queued again";
+  EXPECT_EQ(registry.Preload(), 79u) << "after Clear the whole list is queued again";
 }
 
 TEST_F(GraphicRegistryTest, EverySplitOfANameFindsTheSameGraphic) {

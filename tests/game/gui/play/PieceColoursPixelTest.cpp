@@ -11,10 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <numbers>
 #include <string>
 
-#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/rules/pieces/IPieceFactory.h"
 #include "tests/game/gui/play/ColourDifference.h"
 #include "tests/game/gui/play/TowerFrameRig.h"
@@ -27,7 +25,6 @@ constexpr int32_t kColours = 6;
 constexpr const char* kColourNames[kColours] = {"blue", "green", "indigo", "orange", "purple", "red"};
 constexpr double kLeastDifference = 25.0;
 constexpr double kLeastLightnessStep = 10.0;
-constexpr double kSlotAngle = std::numbers::pi / 6;
 
 // The colour of the piece at a cell: no two neighbours alike across the
 // rings or along one, so no match lights any cell up, and every colour on
@@ -51,22 +48,6 @@ class PieceColoursPixelTest : public TowerFrameRig {
         tower.SetPiece(ring, slot, pieces.CreateStandard(ColourAt(ring, slot), nullptr));
       }
     }
-  }
-
-  // The cell a screen point lies in, by the tower's measures; false off
-  // the rings.
-  bool CellAt(int32_t x, int32_t y, int32_t& ring, int32_t& slot) {
-    const double dx = x + 0.5 - 400.0, dy = y + 0.5 - 300.0;
-    const double radius = std::hypot(dx, dy);
-    double angle = std::atan2(dx, -dy);
-    if (angle < 0) angle += 2 * std::numbers::pi;
-    for (ring = 0; ring < static_cast<int32_t>(rig->tower->GetRingCount()); ++ring) {
-      if (radius >= measurement.GetInnerRadius(ring) && radius < measurement.GetRadius(ring)) {
-        slot = static_cast<int32_t>(angle / kSlotAngle) % 12;
-        return true;
-      }
-    }
-    return false;
   }
 
   // Each colour's average over the pixels its pieces cover whole.
@@ -99,8 +80,6 @@ class PieceColoursPixelTest : public TowerFrameRig {
     }
     return colours;
   }
-
-  TTowerMeasurement measurement;
 };
 
 TEST_F(PieceColoursPixelTest, EveryTwoColoursStandApartAsDrawnOnTheFirstLevel) {

@@ -5,10 +5,13 @@
 // and read back whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 
 #include "game/gui/effects/TGraphicRegistry.h"
+#include "game/gui/tower/TTowerMeasurement.h"
 #include "game/gui/play/TTowerViewImpl.h"
 #include "game/gui/views/TViewFactory.h"
 #include "game/rules/level/TLevelSettings.h"
@@ -52,6 +55,23 @@ class TowerFrameRig : public testing::Test {
 
   bool IsReady() const { return rig && rig->IsReady(); }
 
+  // The cell a screen point lies in, by the tower's measures; false off
+  // the rings.
+  bool CellAt(int32_t x, int32_t y, int32_t& ring, int32_t& slot) {
+    constexpr double kSlotAngle = std::numbers::pi / 6;
+    const double dx = x + 0.5 - 400.0, dy = y + 0.5 - 300.0;
+    const double radius = std::hypot(dx, dy);
+    double angle = std::atan2(dx, -dy);
+    if (angle < 0) angle += 2 * std::numbers::pi;
+    for (ring = 0; ring < static_cast<int32_t>(rig->tower->GetRingCount()); ++ring) {
+      if (radius >= measurement.GetInnerRadius(ring) && radius < measurement.GetRadius(ring)) {
+        slot = static_cast<int32_t>(angle / kSlotAngle) % 12;
+        return true;
+      }
+    }
+    return false;
+  }
+
   // One frame of the tower view on a ground of one colour, read back.
   sys::Picture DrawFrame(const TColor& ground = TColor{0.0f, 0.0f, 0.0f, 1.0f}) {
     display->DrawRect(0, 0, -1, -1, ground, nullptr);
@@ -81,6 +101,7 @@ class TowerFrameRig : public testing::Test {
   std::unique_ptr<TViewFactory> factory;
   std::unique_ptr<TTowerViewImpl> towerView;
   std::unique_ptr<LevelRig> rig;
+  TTowerMeasurement measurement;
 };
 
 }  // namespace GUI

@@ -74,7 +74,7 @@ TEST_F(LoadingScreenScenario, TheStartLoadsEveryGraphicBeforeTheTitleMenu) {
 }
 
 // The loading screen opened again over the title menu, its list traded for
-// 78 fetches of 3 ms: ten updates load 40 of them, and the screen closes
+// 79 fetches of 3 ms: ten updates load 40 of them, and the screen closes
 // itself once all are in.
 TEST_F(LoadingScreenScenario, TheScreenShowsItsProgressAndClosesWhenAllAreIn) {
   GameRun run = PlayGame(game.start, [](GameDriver& driver) {
@@ -83,12 +83,12 @@ TEST_F(LoadingScreenScenario, TheScreenShowsItsProgressAndClosesWhenAllAreIn) {
     registry.Clear();
     driver.Platform()->GetWindowManager()->GetScript()->DoLuaString(
         "PushModal('loading') ReadFile('scripts/loadingscreen.lua')");
-    driver.Check(registry.GetFetchQueue().size() == 78, "the screen queued the preload list");
+    driver.Check(registry.GetFetchQueue().size() == 79, "the screen queued the preload list");
     while (!registry.FetchNext()) {
     }
-    QueueSlowFetches(registry, 78, 3);
+    QueueSlowFetches(registry, 79, 3);
     driver.AdvanceTime(100);
-    driver.Check(LoadingLabel(driver) == "Loading... 51%", "half-way: " + LoadingLabel(driver));
+    driver.Check(LoadingLabel(driver) == "Loading... 50%", "half-way: " + LoadingLabel(driver));
     driver.AdvanceTime(200);
     driver.Check(driver.WaitForWindow("playButton") != nullptr, "the title menu is back");
     driver.Check(driver.FindWindow("loadingText") == nullptr, "the loading screen has closed");

@@ -19,7 +19,7 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kPreloadListSize = 78;
+constexpr uint32_t kPreloadListSize = 79;
 constexpr uint32_t kMenuUpdateMs = 10;
 
 // The hidden button of the menu's dialog: no visible window has its name.
@@ -59,7 +59,7 @@ TEST_F(MainMenuScenario, TheStartGreetsThePlayerOnceThePicturesAreIn) {
 
 // With the names let go, the menu's hidden button leads to the loading
 // screen as at a start before loading. Its list is loaded for real, then
-// traded for 78 fetches of 3 ms so that the loading takes game time.
+// traded for 79 fetches of 3 ms so that the loading takes game time.
 TEST_F(MainMenuScenario, TheMenuLeadsThroughTheLoadingScreenAndBack) {
   GameRun run = PlayGame(game.start, [](GameDriver& driver) {
     WaitForLoadedMenu(driver);

@@ -33,7 +33,7 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kPreloadActions = 78;
+constexpr uint32_t kPreloadActions = 79;
 
 // The loading dialog as the script builds it: "loadingText", the hidden
 // close button and the loading window, in a dialog on top of the screen.
@@ -121,10 +121,10 @@ TEST_F(LoadingScreenTest, OneUpdatePerformsFourActionsOfThreeMilliseconds) {
   PostCreateWithFetches(20);
   EXPECT_TRUE(screen->Update(10));
   EXPECT_EQ(Queued(), 16u);
-  EXPECT_EQ(Shown(), "Loading 05%") << "4 of 78";
+  EXPECT_EQ(Shown(), "Loading 05%") << "4 of 79";
   EXPECT_TRUE(screen->Update(10));
   EXPECT_EQ(Queued(), 12u);
-  EXPECT_EQ(Shown(), "Loading 10%") << "8 of 78";
+  EXPECT_EQ(Shown(), "Loading 10%") << "8 of 79";
   EXPECT_EQ(presses, 0);
 }
 
@@ -153,8 +153,8 @@ TEST_F(LoadingScreenTest, TheFirstSliceDecodesTheSoundsThatWaitBeforeItsPictures
 TEST_F(LoadingScreenTest, TheMenuPhaseGrowsByTheProgressTimesAFiftieth) {
   PostCreateWithFetches(20);
   TGraphicRegistry::Instance().SetMenuPhase(7.0f);
-  const float first = 4.0f / 78.0f * 0.05f;
-  const float second = first + 8.0f / 78.0f * 0.05f;
+  const float first = 4.0f / 79.0f * 0.05f;
+  const float second = first + 8.0f / 79.0f * 0.05f;
   screen->Update(10);
   EXPECT_FLOAT_EQ(TGraphicRegistry::Instance().GetMenuPhase(), first);
   screen->Update(10);

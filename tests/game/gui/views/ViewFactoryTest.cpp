@@ -54,6 +54,7 @@ std::vector<std::pair<std::string, Graphic TViewGraphics::*>> NamedSingles() {
           {"sprites/piece-powerup-rbomb-%d", &TViewGraphics::ringBomb},
           {"sprites/piece-powerup-abomb-%d", &TViewGraphics::areaBomb},
           {"sprites/piece-powerup-clbomb-%d", &TViewGraphics::clBomb},
+          {"sprites/piece-powerup-tbomb-%d", &TViewGraphics::timeBomb},
           {"sprites/piece-powerup-ccbomb-%d", &TViewGraphics::changeColour},
           {"sprites/piece-lock", &TViewGraphics::lock},
           {"sprites/piece-gear", &TViewGraphics::gear},
@@ -169,7 +170,6 @@ TEST_F(ViewFactoryTest, EveryPictureIsTheOneHeldUnderItsName) {
     }
   }
   EXPECT_EQ(graphics.areaBombByColour[3], graphics.orangeBlast);
-  EXPECT_EQ(graphics.timeBomb, nullptr) << "the time bomb has no picture";
 }
 
 TEST_F(ViewFactoryTest, NamesTheRegistryLacksLeaveEmptyPictures) {
@@ -306,7 +306,9 @@ TEST_F(ViewFactoryTest, EachPowerUpClassGetsItsPictureAndGlow) {
       {"small cross bomb",
        std::make_shared<GamePlay::TBigAreaBombPowerUp>(1, 1, true, true, false),
        {"sprites/piece-powerup-clbomb-%d"}},
-      {"time bomb", std::make_shared<GamePlay::TTimeBombPowerUp>(nullptr, 0.1f), {}},
+      {"time bomb",
+       std::make_shared<GamePlay::TTimeBombPowerUp>(nullptr, 0.1f),
+       {"sprites/piece-powerup-tbomb-%d"}},
       {"change colour",
        std::make_shared<GamePlay::TChangeColorPowerUp>(),
        {"sprites/piece-powerup-ccbomb-%d"}},

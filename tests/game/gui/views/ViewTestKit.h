@@ -104,6 +104,7 @@ inline void HoldRecordingPictures(TGraphicRegistry& registry, std::vector<Record
       {"sprites/piece-powerup-rbomb-%d", 1},
       {"sprites/piece-powerup-abomb-%d", 1},
       {"sprites/piece-powerup-clbomb-%d", 1},
+      {"sprites/piece-powerup-tbomb-%d", 1},
       {"sprites/piece-powerup-ccbomb-%d", 1},
       {"sprites/piece-lock", 1},
       {"sprites/piece-gear", 1},
