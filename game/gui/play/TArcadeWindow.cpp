@@ -183,6 +183,7 @@ void TArcadeWindow::RegisterLuaFunctions() {
   BindPlayFunction(L, "QuitFromGame", this, &TArcadeWindow::QuitFromGame);
   BindPlayFunction(L, "GameFinish", this, &TArcadeWindow::GameFinish);
   BindPlayFunction(L, "IsGameEndScreen", this, &TArcadeWindow::IsGameEndScreen);
+  BindPlayFunction(L, "GetLevelEndReason", this, &TArcadeWindow::GetLevelEndReason);
 }
 
 bool TArcadeWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
@@ -278,6 +279,14 @@ void TArcadeWindow::GameFinish() {
   if (!GetTowerControl()) return;
   GamePlay::TClockProxyRegistry::Instance().SetSuspended(false);
   mLevel->scoring->LevelEndTally();
+}
+
+TString TArcadeWindow::GetLevelEndReason() {
+  TTowerViewImpl* view = GetTowerView();
+  if (!view) return "";
+  if (view->IsTimeUpShown()) return "time";
+  if (view->IsNoMoveShown()) return "nomove";
+  return "";
 }
 
 // ---- Set-up.
