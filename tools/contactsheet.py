@@ -11,9 +11,10 @@ draws it (pieces at 1.6666 times a ring scale of 1, banners at 2, and so on;
 one too wide for both grounds side by side on the sheet as large as fits),
 named under it; a picture with a mask stands there once more with its mask
 applied, the cursor once more with its colour key taken out. Above them come
-a play field put together as the game draws it (the largest tower of
-"levels/rings.xml" full of pieces round the jug pie, inside the timer's
-dial) and the pieces and what is drawn over them four times enlarged.
+two play fields put together as the game draws them (the largest tower of
+"levels/rings.xml" and level 1-1's, full of pieces round the jug pie,
+inside the timer's dial; pieces with both ring scales, across and up) and
+the pieces and what is drawn over them four times enlarged.
 rsvg-convert renders the sheet one section at a time, then the sections one
 under the other.
 """
@@ -148,6 +149,13 @@ def read_rings(data_dir):
     return rows
 
 
+def first_level_rings(data_dir):
+    """How many rings level 1-1 has ("levels/world01.xml")."""
+    with open(os.path.join(data_dir, "levels", "world01.xml"), encoding="utf-8") as f:
+        found = re.search(r"Lvl01 Max Rings</Data>.*?<Data[^>]*>(\d+)<", f.read(), re.S)
+    return int(found.group(1))
+
+
 class Section:
     """One part of the sheet, drawn as an SVG of its own."""
 
@@ -173,13 +181,15 @@ class Section:
         return key
 
     def draw(self, name, x, y, scale=1.0, angle=0.0, mask=None, opacity=1.0):
-        """The picture centred on (x, y), scaled and turned (degrees)."""
+        """The picture centred on (x, y), scaled (one scale, or across and
+        up) and turned (degrees)."""
         if mask:
             name = self.pictures.masked(name, mask)
         width, height = picture_size(self.pictures[name])
         fading = f' opacity="{opacity:.3f}"' if opacity < 1 else ""
+        across, up = scale if isinstance(scale, tuple) else (scale, scale)
         self.body.append(
-            f'<g transform="translate({x:.2f},{y:.2f}) rotate({angle:.3f}) scale({scale:.5f}) '
+            f'<g transform="translate({x:.2f},{y:.2f}) rotate({angle:.3f}) scale({across:.5f},{up:.5f}) '
             f'translate({-width / 2},{-height / 2})"{fading}><use href="#{self.ref(name)}"/></g>')
 
     def text(self, x, y, words, size=11, colour="#222", anchor="start", weight="normal"):
@@ -273,14 +283,26 @@ def enlarged(pictures):
     return sheet
 
 
-def play_field(pictures, rings):
-    """The largest tower as the game draws it, 800 x 600."""
+def play_fields(pictures, rings, first_rings):
+    """Two towers as the game draws them, 800 x 600 each: the largest, and
+    the first level's with first_rings rings."""
     sheet = Section(pictures)
-    sheet.heading("A play field: the largest tower, its jug pie and the timer's dial")
-    left, top = 20, sheet.y
+    sheet.heading(f"Play fields: the largest tower and the first level's ({first_rings} rings), "
+                  "the jug pie and the timer's dial")
+    top = sheet.y
+    play_field(sheet, rings, len(rings["Ring Radius"]), 20, top)
+    play_field(sheet, rings, first_rings, 840, top)
+    sheet.y = top + 610
+    return sheet
+
+
+def play_field(sheet, rings, ring_count, left, top):
+    """A tower of ring_count rings as the game draws it, 800 x 600, its top
+    left corner at (left, top)."""
+    pictures = sheet.pictures
     sheet.rect(left, top, 800, 600, "#202436")
     cx, cy = left + 400, top + 300
-    radii = [d / 2 for d in rings["Ring Radius"]]
+    radii = [d / 2 for d in rings["Ring Radius"]][:ring_count]
     scales_x, scales_y = rings["Ring ScalesX"], rings["Ring ScalesY"]
     height = rings["Piece Height"][0]
 
@@ -321,6 +343,7 @@ def play_field(pictures, rings):
             overlays[(ring, slot)] = what
     for ring in range(len(radii) - 1, -1, -1):
         sx, sy = ring_scale(scales_x, ring), ring_scale(scales_y, ring)
+        piece_scale = (sx * PIECE_SCALE, sy * PIECE_SCALE)
         radius = radii[ring] - 0.5 * height * sy
         for slot in range(12):
             angle = slot * 30.0 + 15.0
@@ -330,32 +353,32 @@ def play_field(pictures, rings):
             what = overlays[(ring, slot)]
             piece = f"sprites/piece-{colour}-1"
             if what == "block":
-                sheet.draw("sprites/blockers/piece-block12", x, y, sx, angle)
+                sheet.draw("sprites/blockers/piece-block12", x, y, (sx, sy), angle)
                 continue
-            sheet.draw(piece, x, y, sx * PIECE_SCALE, angle)
+            sheet.draw(piece, x, y, piece_scale, angle)
             if what == "cage":
-                sheet.draw("sprites/blockers/counter/piece-blockers-50", x, y, sx, angle)
+                sheet.draw("sprites/blockers/counter/piece-blockers-50", x, y, (sx, sy), angle)
             elif what == "counter":
-                sheet.draw("sprites/piece-counter-3", x, y, sx, angle)
+                sheet.draw("sprites/piece-counter-3", x, y, (sx, sy), angle)
             elif what == "lock":
-                sheet.draw("sprites/piece-lock-1", x, y, sx * PIECE_SCALE, angle)
-                sheet.draw("sprites/piece-lock", x, y, sx * PIECE_SCALE, angle)
-                sheet.draw("sprites/piece-lock-glow", x, y, sx, angle, opacity=0.8)
+                sheet.draw("sprites/piece-lock-1", x, y, piece_scale, angle)
+                sheet.draw("sprites/piece-lock", x, y, piece_scale, angle)
+                sheet.draw("sprites/piece-lock-glow", x, y, (sx, sy), angle, opacity=0.8)
             elif what == "gear":
                 sheet.draw("sprites/piece-gear", x - 15 * sx * math.sin(math.radians(angle)),
-                           y + 15 * sx * math.cos(math.radians(angle)), sx * PIECE_SCALE, angle + 20)
+                           y + 15 * sx * math.cos(math.radians(angle)), piece_scale, angle + 20)
             elif what == "highlight":
-                sheet.draw("sprites/tutorials/piece-highlight", x, y, sx, angle)
+                sheet.draw("sprites/tutorials/piece-highlight", x, y, (sx, sy), angle)
             elif what == "grow":
-                sheet.draw("sprites/piece-grow12", x, y, sx * PIECE_SCALE, angle, opacity=0.8)
+                sheet.draw("sprites/piece-grow12", x, y, piece_scale, angle, opacity=0.8)
             elif what == "alert":
-                sheet.draw("sprites/blockers/piece-blockers-alert", x, y, sx * PIECE_SCALE, angle)
+                sheet.draw("sprites/blockers/piece-blockers-alert", x, y, piece_scale, angle)
             elif what == "fill":
-                sheet.draw("sprites/jugs/piece-fill-highlight", x, y, sx, angle, opacity=0.7)
+                sheet.draw("sprites/jugs/piece-fill-highlight", x, y, (sx, sy), angle, opacity=0.7)
             elif what == "edge":
-                sheet.draw("sprites/piece-edge-glow", x, y, sx, angle)
+                sheet.draw("sprites/piece-edge-glow", x, y, (sx, sy), angle)
             elif what:
-                sheet.draw(what, x, y, sx * PIECE_SCALE, angle)
+                sheet.draw(what, x, y, piece_scale, angle)
     for jug in range(12):
         angle = jug * 30.0
         fill = (jug * 5 % 12) / 11.0
@@ -370,8 +393,6 @@ def play_field(pictures, rings):
     for jug in range(12):
         sheet.draw("sprites/jugs/piece-line", cx, cy, 1.0, jug * 30.0)
     sheet.draw("sprites/tutorials/arrow-1", cx + radii[1] * 0.26, cy - radii[1] * 0.97, 1.0, 15.0)
-    sheet.y = top + 610
-    return sheet
 
 
 def render(rsvg, svg_text, png_path):
@@ -402,7 +423,7 @@ def main(arguments):
     data_dir, out_dir = arguments
     os.makedirs(os.path.join(out_dir, "sections"), exist_ok=True)
     pictures = Pictures(data_dir, out_dir, rsvg)
-    sections = [play_field(pictures, read_rings(data_dir)), enlarged(pictures)] + list(every_picture(pictures))
+    sections = [play_fields(pictures, read_rings(data_dir), first_level_rings(data_dir)), enlarged(pictures)] + list(every_picture(pictures))
     for grey, name in ((False, "contact-sheet"), (True, "contact-sheet-grey")):
         section_pngs = []
         for index, section in enumerate(sections):

@@ -130,15 +130,23 @@ def star(cx, cy, outer, inner, tips, turn=0.0):
     return " ".join(corners)
 
 
-def sector(cx, cy, outer, inner, half_angle, corner=0.0):
+def sector(cx, cy, outer, inner, half_angle, corner=0.0, squeeze=1.0):
     """Path of the ring piece between radii inner and outer around (cx, cy),
     from -half_angle to +half_angle, its four corners rounded with radius
-    corner (the ring piece shrunk by corner, grown again by a disc)."""
+    corner (the ring piece shrunk by corner, grown again by a disc); then
+    squeezed across by squeeze about the line x = cx (arcs become
+    ellipses, straight lines stay straight)."""
+
+    def at(x, y):
+        return point(cx + (x - cx) * squeeze, y)
+
+    def arc(radius):
+        return f"A{number(radius * squeeze)},{number(radius)} 0"
+
     if corner <= 0:
         a, b = polar(cx, cy, outer, -half_angle), polar(cx, cy, outer, half_angle)
         c, d = polar(cx, cy, inner, half_angle), polar(cx, cy, inner, -half_angle)
-        return (f"M{point(*a)} A{number(outer)},{number(outer)} 0 0 1 {point(*b)} L{point(*c)} "
-                f"A{number(inner)},{number(inner)} 0 0 0 {point(*d)} Z")
+        return f"M{at(*a)} {arc(outer)} 0 1 {at(*b)} L{at(*c)} {arc(inner)} 0 0 {at(*d)} Z"
     r = corner
     outer_corner = half_angle - math.degrees(math.asin(r / (outer - r)))
     inner_corner = half_angle - math.degrees(math.asin(r / (inner + r)))
@@ -149,19 +157,16 @@ def sector(cx, cy, outer, inner, half_angle, corner=0.0):
         normal = math.radians(side * half_angle)
         return x + side * r * math.cos(normal), y + side * r * math.sin(normal)
 
-    o = number(outer)
-    i = number(inner)
-    rr = number(r)
     parts = [
-        f"M{point(*polar(cx, cy, outer, -outer_corner))}",
-        f"A{o},{o} 0 0 1 {point(*polar(cx, cy, outer, outer_corner))}",
-        f"A{rr},{rr} 0 0 1 {point(*side_point(outer - r, outer_corner, 1))}",
-        f"L{point(*side_point(inner + r, inner_corner, 1))}",
-        f"A{rr},{rr} 0 0 1 {point(*polar(cx, cy, inner, inner_corner))}",
-        f"A{i},{i} 0 0 0 {point(*polar(cx, cy, inner, -inner_corner))}",
-        f"A{rr},{rr} 0 0 1 {point(*side_point(inner + r, inner_corner, -1))}",
-        f"L{point(*side_point(outer - r, outer_corner, -1))}",
-        f"A{rr},{rr} 0 0 1 {point(*polar(cx, cy, outer, -outer_corner))}",
+        f"M{at(*polar(cx, cy, outer, -outer_corner))}",
+        f"{arc(outer)} 0 1 {at(*polar(cx, cy, outer, outer_corner))}",
+        f"{arc(r)} 0 1 {at(*side_point(outer - r, outer_corner, 1))}",
+        f"L{at(*side_point(inner + r, inner_corner, 1))}",
+        f"{arc(r)} 0 1 {at(*polar(cx, cy, inner, inner_corner))}",
+        f"{arc(inner)} 0 0 {at(*polar(cx, cy, inner, -inner_corner))}",
+        f"{arc(r)} 0 1 {at(*side_point(inner + r, inner_corner, -1))}",
+        f"L{at(*side_point(outer - r, outer_corner, -1))}",
+        f"{arc(r)} 0 1 {at(*polar(cx, cy, outer, -outer_corner))}",
         "Z",
     ]
     return " ".join(parts)
@@ -212,26 +217,44 @@ HELPERS = {
 
 
 def ring_frame(palette, frame):
-    """Centre (x, y) of the tower and the outer and inner radius of the ring,
-    in a picture of a frame of the palette ("piece" or "slot"): a picture
-    centred on a cell of the ring, up pointing away from the centre."""
-    width, height, outer = (palette[f"{frame}.{key}"] for key in ("width", "height", "outer"))
-    inner = outer / palette["tower.ring-ratio"]
-    return width / 2, height / 2 + (outer + inner) / 2, outer, inner
+    """Centre (x, y) of the circle the cell is drawn round and the cell's
+    outer and inner radius on it, in a picture of a frame of the palette
+    ("piece" or "slot"): a picture centred on a cell of the ring, up
+    pointing away from the centre. The circle is the cell's curve; squeezed
+    across by cell_squeeze, a cell drawn on it is the cell of the ring on
+    which the picture is drawn at its own size."""
+    width, height, pixels = (palette[f"{frame}.{key}"] for key in ("width", "height", "pixels"))
+    curve = palette["tower.cell-curve"] * pixels
+    half = palette["tower.cell-height"] * pixels / 2
+    return width / 2, height / 2 + curve, curve + half, curve - half
+
+
+def cell_squeeze(palette):
+    """How much the cell's curve is squeezed across to the ring's width."""
+    return palette["tower.cell-middle"] / palette["tower.cell-curve"]
 
 
 def expand(text, variables, palette, where):
     namespace = dict(HELPERS)
     namespace.update(variables)
     namespace["ring_frame"] = lambda frame: ring_frame(palette, frame)
+    squeeze = cell_squeeze(palette)
 
     def tile(frame, inset=0.0, gap=0.0, corner=0.0):
         # The cell of the ring, inset from its rims and gap degrees in from
         # its sides, corners rounded.
         cx, cy, outer, inner = ring_frame(palette, frame)
-        return sector(cx, cy, outer - inset, inner + inset, 15.0 - gap, corner)
+        return sector(cx, cy, outer - inset, inner + inset, 15.0 - gap, corner, squeeze)
+
+    def on_cell(frame, radius, angle):
+        # The point of the cell at radius and angle round the frame's curve.
+        cx, cy, _, _ = ring_frame(palette, frame)
+        x, y = polar(cx, cy, radius, angle)
+        return cx + (x - cx) * squeeze, y
 
     namespace["tile"] = tile
+    namespace["on_cell"] = on_cell
+    namespace["squeeze"] = squeeze
     namespace["p"] = lambda key: palette[key]
     # The colour of a family that runs through the piece colours: c("base")
     # is the palette's "<colour>.base".

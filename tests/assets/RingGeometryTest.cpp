@@ -179,6 +179,34 @@ TEST(RingGeometry, CellPicturesDrawnAtTheRingScaleFillTheSameCell) {
   }
 }
 
+// How far the opaque pixels of a picture's middle column reach, top to
+// bottom.
+int OpaqueHeightInTheMiddle(const DecodedPicture& picture) {
+  const int x = picture.Width() / 2;
+  int top = picture.Height(), bottom = -1;
+  for (int y = 0; y < picture.Height(); ++y) {
+    if (picture.Rgba(x, y)[3] <= 128) continue;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  return bottom - top + 1;
+}
+
+// A power-up is drawn over a piece's cell as the piece is: its orb, in the
+// middle, is at least as tall as the piece, so it reads as a piece of its
+// own on the smallest ring.
+TEST(RingGeometry, ThePowerUpOrbsAreAtLeastAsTallAsAPiece) {
+  BuiltDataFolder folder;
+  const DecodedPicture piece = LoadPicture("sprites/piece-blu-1");
+  ASSERT_TRUE(piece.loaded);
+  const int pieceHeight = OpaqueHeightInTheMiddle(piece);
+  for (const std::string& name : SpellOut("sprites/piece-powerup-{cbomb,rbomb,clbomb,abomb,ccbomb}-1")) {
+    const DecodedPicture orb = LoadPicture(name);
+    ASSERT_TRUE(orb.loaded) << name;
+    EXPECT_GE(OpaqueHeightInTheMiddle(orb), pieceHeight) << name;
+  }
+}
+
 // The jug pie's pictures are centred on the tower's centre and, at their
 // largest (scale 1, a full jug), stay inside ring 0; each jug's wedge runs
 // from straight up to 30 degrees clockwise.

@@ -14,24 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <memory>
 #include <string>
 
-#include "game/gui/effects/TGraphicRegistry.h"
-#include "game/gui/play/TTowerViewImpl.h"
-#include "game/gui/views/TViewFactory.h"
-#include "game/rules/level/TLevelSettings.h"
 #include "game/rules/pieces/IPieceFactory.h"
-#include "game/rules/scoring/TScoring.h"
 #include "game/rules/tower/IPieceJugModel.h"
-#include "game/rules/tower/TTower.h"
-#include "media/display/TDx3dDisplayHandler.h"
 #include "system/gfx/PicturePng.h"
-#include "tests/support/BuiltDataFolder.h"
-#include "tests/support/DevicePlatform.h"
-#include "tests/support/DisplayOpening.h"
-#include "tests/support/FakePlatform.h"
-#include "tests/support/rules/LevelRig.h"
+#include "tests/game/gui/play/TowerFrameRig.h"
 
 namespace GUI {
 namespace {
@@ -76,23 +64,11 @@ int StrayPixels(const sys::Picture& actual, const sys::Picture& golden) {
   return stray;
 }
 
-class TowerFramePixelTest : public testing::Test {
+class TowerFramePixelTest : public TowerFrameRig {
  protected:
   TowerFramePixelTest() {
-    platform.recording = false;
-    if (registry.Preload() == 0) return;
-    while (!registry.FetchNext()) {
-    }
-    registry.FetchAll();
-    factory = std::make_unique<TViewFactory>(&registry, nullptr, true, 1.0f);
-    auto settings = GamePlay::TLevelSettings::Load(kPieLevel, "levels/world02.xml", false);
-    if (!settings) return;
-    towerView = factory->CreateTowerView(nullptr, *settings);
-    rig = std::make_unique<LevelRig>(BuiltDataFolder::ProgramFolder(), kPieLevel, TuningFromStrings(),
-                                     LevelViews{factory.get(), factory.get(), towerView.get()});
-    if (!rig->IsReady()) return;
-    towerView->SetModel(rig->tower.get());
-    towerView->SetUp(rig->scoring.get(), nullptr);
+    Build(kPieLevel, "levels/world02.xml");
+    if (!IsReady()) return;
     SetFixedTower();
     towerView->RereadJugModel();
   }
@@ -115,38 +91,11 @@ class TowerFramePixelTest : public testing::Test {
       jugs.SetFill(static_cast<int32_t>(jug), kJugFills[jug]);
     }
   }
-
-  sys::Picture DrawFrame() {
-    display->DrawRect(0, 0, -1, -1, TColor{0.0f, 0.0f, 0.0f, 1.0f}, nullptr);
-    EXPECT_TRUE(display->BeginDraw(false));
-    EXPECT_TRUE(platform.Begin2d());
-    towerView->DrawFirstPass();
-    towerView->DrawSecondPass();
-    platform.End2d();
-    display->EndDraw(false);
-    sys::gfx::Surface& screen = *display->GetData().mBackBuffer;
-    sys::Picture picture;
-    picture.width = 800;
-    picture.height = 600;
-    for (int32_t y = 0; y < picture.height; ++y) {
-      for (int32_t x = 0; x < picture.width; ++x) picture.pixels.push_back(DevicePlatform::ColourAt(screen, x, y));
-    }
-    return picture;
-  }
-
-  BuiltDataFolder data;
-  FakePlatform platform;
-  FakeDesktopDisplay desktop{platform};
-  TDx3dDisplayHandler* display = &desktop.Display();
-  TGraphicRegistry registry;
-  std::unique_ptr<TViewFactory> factory;
-  std::unique_ptr<TTowerViewImpl> towerView;
-  std::unique_ptr<LevelRig> rig;
 };
 
 TEST_F(TowerFramePixelTest, AFixedTowerAndItsJugPieDrawAsTheirGoldenPicture) {
   ASSERT_TRUE(desktop.IsOpen());
-  ASSERT_TRUE(rig && rig->IsReady()) << "level 2-3 of our data";
+  ASSERT_TRUE(IsReady()) << "level 2-3 of our data";
   ASSERT_EQ(rig->scoring->GetPieceJug()->GetJugCount(), 12u);
   const sys::Picture frame = DrawFrame();
   if (std::getenv("QUORVANE_GOLDEN_UPDATE")) {
