@@ -16,6 +16,7 @@
 #include "tests/game/gui/main/ScenarioChecks.h"
 #include "tests/support/game/BuiltGameStart.h"
 #include "tests/support/game/LevelBotPlay.h"
+#include "tests/support/game/StartScreenPlay.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ constexpr uint32_t kQuoteShown = 1500;
 void WinTheFirstLevel(GameDriver& driver) {
   driver.Click("playButton");
   driver.Check(driver.WaitForWindow("worldName") != nullptr, "Play opens the map");
-  driver.Click("level1");
-  auto* window = GUI::TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+  auto* window = StartLevelFromTheMap(driver, 1, kStartScreenStepMs);
   if (!driver.Check(window != nullptr, "level 1-1 is played")) return;
   driver.AdvanceTime(kStartUpDelivery);
   driver.Check(PlayLevelWithBot(driver, kMostLevelPlay).ended, "the bot ends level 1-1");

@@ -178,6 +178,10 @@ void TourTheTutorials(GameDriver& driver, const std::string& folder) {
   if (ShownTutorialDialog(driver)) Capture(driver, folder, "tutorial");
   driver.Click("quitGame");
   if (Reach(driver, "helpTutorial2")) TourTheBombTutorial(driver, folder);
+  if (!Reach(driver, "helpTutorial3")) return;
+  driver.Click("helpTutorial3");
+  if (ShownTutorialDialog(driver)) Capture(driver, folder, "tutorial-jugs");
+  driver.Click("quitGame");
 }
 
 void TourTheMenus(GameDriver& driver, const std::string& folder) {
@@ -270,13 +274,16 @@ void PlayUntilTheExpertBanner(GameDriver& driver) {
   driver.AdvanceTime(GUI::TLevelBanner::kShowUpMs);
 }
 
-// Level 1-1 pictured on the way: the expert banner over the tower, playing,
-// paused, the time running low, its tables counting and counted with the
-// expert score and the quote, the table between levels.
+// Level 1-1 pictured on the way: its goal before play, the expert banner
+// over the tower, playing, paused, the time running low, its tables
+// counting and counted with the expert score and the quote, the table
+// between levels.
 void TourTheFirstLevel(GameDriver& driver, const std::string& folder) {
   driver.Click("level1");
   auto* window = GUI::TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
   if (!driver.Check(window != nullptr, "level 1-1 does not start")) return;
+  if (!ReachAndCapture(driver, "pregameContinueButton", folder, "goal")) return;
+  driver.Click("pregameContinueButton");
   driver.AdvanceTime(kTourStartUp);
   PlayUntilTheExpertBanner(driver);
   Capture(driver, folder, "expert-banner");

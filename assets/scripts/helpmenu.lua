@@ -8,6 +8,7 @@
 local kHelpTutorials = {
   { world = 2, level = 1, label = "HelpTutorialTurning" },
   { world = 3, level = 1, label = "HelpTutorialBombs" },
+  { world = 1, level = 6, label = "HelpTutorialJugs" },
 }
 local kHelpTutorialTop, kHelpTutorialStep = 280, 68
 

@@ -31,7 +31,8 @@
 namespace GUI {
 namespace {
 
-const char* const kOurTutorials[] = {"tutorials/tutorial0201.lua", "tutorials/tutorial0301.lua"};
+const char* const kOurTutorials[] = {"tutorials/tutorial0201.lua", "tutorials/tutorial0301.lua",
+                                     "tutorials/tutorial0106.lua"};
 
 const std::set<std::string> kEveryAttribute = {
     "Highlights", "Arrow",   "FixArrow", "FixArrows",      "Dialog",      "ModalDialog",  "ModalDialogEndGame",

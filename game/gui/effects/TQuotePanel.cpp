@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "media/text/TTextLayout.h"
+#include "platform/TPlatform.h"
+#include "platform/xml/TStringTable.h"
 
 namespace GUI {
 
@@ -10,6 +12,9 @@ namespace {
 
 constexpr char kQuotePanelFont[] = "fonts/palabi.mvec";
 constexpr int32_t kQuotePanelFontSize = 14;
+// The line that tells how to go on, smaller than the title above it.
+constexpr int32_t kGoOnFontSize = 9;
+constexpr char kGoOnLabel[] = "QuoteGoOn";
 // The block is laid from the top of its box: the drawing places it.
 constexpr int32_t kQuotePanelFlags = TTextLayout::kCentreLines;
 constexpr float kQuotePanelTextScale = 2.0f;
@@ -25,6 +30,8 @@ const TColor kQuoteInk(27.0f / 255.0f, 27.0f / 255.0f, 42.0f / 255.0f, 1.0f);
 constexpr int32_t kTitleLeft = 290;
 constexpr int32_t kTitleRight = 690;
 constexpr int32_t kTitleMiddleY = 164;
+constexpr int32_t kGoOnMiddleY = 212;
+constexpr int32_t kGoOnHalfHeight = 20;
 constexpr int32_t kQuoteCentreX = 475;
 constexpr int32_t kQuoteCentreY = 500;
 // The page's middle column lies midway between the middles of the boxes.
@@ -32,14 +39,23 @@ static_assert((kTitleLeft + kTitleRight) / 4.0f + kQuoteCentreX / 2.0f == TQuote
 
 const TRect kTitleRect(kTitleLeft, kTitleMiddleY - TQuotePanel::kHalfHeight, kTitleRight,
                        kTitleMiddleY + TQuotePanel::kHalfHeight);
+const TRect kGoOnRect(kTitleLeft, kGoOnMiddleY - kGoOnHalfHeight, kTitleRight, kGoOnMiddleY + kGoOnHalfHeight);
 const TRect kQuoteRect(kQuoteCentreX - TQuotePanel::kHalfWidth, kQuoteCentreY - TQuotePanel::kHalfHeight,
                        kQuoteCentreX + TQuotePanel::kHalfWidth, kQuoteCentreY + TQuotePanel::kHalfHeight);
 
 // Laid out at half the box, the text drawn twice its size fills the box.
-std::unique_ptr<TTextLayout> CreatePanelLayout(const TRect& rect, const TColor& ink) {
+std::unique_ptr<TTextLayout> CreatePanelLayout(const TRect& rect, const TColor& ink,
+                                               int32_t fontSize = kQuotePanelFontSize) {
   const auto scale = static_cast<int32_t>(kQuotePanelTextScale);
   return TTextLayout::Create("", rect.Width() / scale, rect.Height() / scale, kQuotePanelFlags,
-                             kQuotePanelFont, kQuotePanelFontSize, ink);
+                             kQuotePanelFont, fontSize, ink);
+}
+
+// The game's words for how to go on; "" without them.
+TString GoOnText() {
+  TPlatform* platform = TPlatform::Instance();
+  const TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  return strings && strings->Has(kGoOnLabel) ? strings->GetString(kGoOnLabel) : TString("");
 }
 
 // How a text's block of lines stands in its box, from top to bottom.
@@ -64,13 +80,18 @@ void DrawInBox(TTextLayout& layout, const TRect& box, TBlockPlace place, const T
 }  // namespace
 
 TQuotePanel::TQuotePanel()
-    : mTitleLayout(CreatePanelLayout(kTitleRect, kTitleInk)), mQuoteLayout(CreatePanelLayout(kQuoteRect, kQuoteInk)) {
+    : mTitleLayout(CreatePanelLayout(kTitleRect, kTitleInk)),
+      mQuoteLayout(CreatePanelLayout(kQuoteRect, kQuoteInk)),
+      mGoOnLayout(CreatePanelLayout(kGoOnRect, kQuoteInk, kGoOnFontSize)),
+      mGoOn(GoOnText()) {
   mTitleLayout->SetText(kTitle);
+  mGoOnLayout->SetText(mGoOn);
 }
 
 TQuotePanel::~TQuotePanel() {
   TTextLayout::Delete(mTitleLayout);
   TTextLayout::Delete(mQuoteLayout);
+  TTextLayout::Delete(mGoOnLayout);
 }
 
 void TQuotePanel::Start(const TString& title, const TString& quote) {
@@ -97,6 +118,7 @@ int32_t TQuotePanel::GetQuoteLineCount() const { return mQuoteLayout->GetLineCou
 void TQuotePanel::Draw(const TVec2& shift) {
   if (mProgress <= 0.0f) return;
   DrawInBox(*mTitleLayout, kTitleRect, TBlockPlace::Middle, shift, mProgress);
+  DrawInBox(*mGoOnLayout, kGoOnRect, TBlockPlace::Middle, shift, mProgress);
   // From the top of its box, a quote of the most lines ends on the paper,
   // well above the bottom of the box.
   DrawInBox(*mQuoteLayout, kQuoteRect, TBlockPlace::Top, shift, mProgress);

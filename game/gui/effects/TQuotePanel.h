@@ -13,7 +13,9 @@ namespace GUI {
 
 // The panel that closes a won level with the quote it awarded: the title
 // "Expert Quote Awarded!" above the quote, both fading in together as the
-// end-of-level flow steps it. Main thread only.
+// end-of-level flow steps it. Under the title a line of "strings.xml"
+// ("QuoteGoOn") tells the player how to go on from the sheet; without that
+// label there is no line. Main thread only.
 class TQuotePanel {
  public:
   static constexpr char kTitle[] = "Expert Quote Awarded!";
@@ -41,11 +43,13 @@ class TQuotePanel {
   float GetProgress() const { return mProgress; }
   const TString& GetTitle() const { return mTitle; }
   const TString& GetQuote() const { return mQuote; }
+  const TString& GetGoOn() const { return mGoOn; }
   int32_t GetQuoteLineCount() const;
 
-  // Both texts at twice their laid-out size, their lines centred in their
+  // The texts at twice their laid-out size, their lines centred in their
   // boxes on the 800 x 600 screen: the title in the middle of 290, 79, 690,
-  // 249, the quote from the top of 325, 415, 625, 585. As opaque as the
+  // 249, the line that tells how to go on in the middle of 290, 192, 690,
+  // 232, the quote from the top of 325, 415, 625, 585. As opaque as the
   // panel has come; nothing before the fade-in has begun. In 2D drawing.
   // A sheet of its own may move the whole page by `shift`.
   void Draw(const TVec2& shift = TVec2());
@@ -53,10 +57,12 @@ class TQuotePanel {
  private:
   std::unique_ptr<TTextLayout> mTitleLayout;
   std::unique_ptr<TTextLayout> mQuoteLayout;
+  std::unique_ptr<TTextLayout> mGoOnLayout;
   TClock mClock;
   float mProgress = 0.0f;
   TString mTitle;
   TString mQuote;
+  TString mGoOn;
 };
 
 }  // namespace GUI

@@ -177,6 +177,7 @@ void TArcadeWindow::RegisterLuaFunctions() {
   BindWindowMethod(L, "QuitFromGame", this, &TArcadeWindow::QuitFromGame);
   BindWindowMethod(L, "GameFinish", this, &TArcadeWindow::GameFinish);
   BindWindowMethod(L, "IsGameEndScreen", this, &TArcadeWindow::IsGameEndScreen);
+  BindWindowMethod(L, "GetLevelEndReason", this, &TArcadeWindow::GetLevelEndReason);
 }
 
 bool TArcadeWindow::IsKindOf(TClassId id) const { return id == ClassId() || TWindow::IsKindOf(id); }
@@ -272,6 +273,14 @@ void TArcadeWindow::GameFinish() {
   if (!GetTowerControl()) return;
   GamePlay::TClockProxyRegistry::Instance().SetSuspended(false);
   mLevel->scoring->LevelEndTally();
+}
+
+TString TArcadeWindow::GetLevelEndReason() {
+  TTowerViewImpl* view = GetTowerView();
+  if (!view) return "";
+  if (view->IsTimeUpShown()) return "time";
+  if (view->IsNoMoveShown()) return "nomove";
+  return "";
 }
 
 // ---- Set-up.

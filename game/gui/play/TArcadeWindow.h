@@ -39,7 +39,7 @@ class TTutorialMsgViewImpl;
 //
 // Its Lua functions act on the newest play window and do nothing once it is
 // gone: Restart, ResetGame, SetLevel, PauseGame, ResumeGame, QuitFromGame,
-// GameFinish, IsGameEndScreen.
+// GameFinish, IsGameEndScreen, GetLevelEndReason.
 class TArcadeWindow final : public TWindow {
  public:
   static constexpr int32_t kWidth = 800;
@@ -89,6 +89,9 @@ class TArcadeWindow final : public TWindow {
   // The level is won at once.
   void GameFinish();
   bool IsGameEndScreen() { return mGameEndScreen; }
+  // Why the level was lost, as the tower's banner told it: "time" when the
+  // time ran out, "nomove" when no move was left, "" while neither.
+  TString GetLevelEndReason();
 
   // Fires "pauseButton" as a click would, when there is one.
   void PressPauseButton();

@@ -7,6 +7,9 @@ namespace GUI {
 class TArcadeWindow;
 }  // namespace GUI
 
+// A step short enough that a level's start-up has barely begun after it.
+constexpr uint32_t kStartScreenStepMs = 10;
+
 // A level's start screen, when it shows one, clicked through page by page
 // as a player does (its next button, else the screen itself), with
 // `settle` of game time after each click, until it has gone.

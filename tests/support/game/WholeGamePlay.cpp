@@ -175,8 +175,7 @@ void PlayTheFirstTutorialFromHelp(GameDriver& driver) {
 int32_t PlayTheFirstJourneyLevel(GameDriver& driver) {
   driver.Click("playButton");
   driver.Check(driver.WaitForWindow("worldName") != nullptr, "Play opens the map");
-  driver.Click("level1");
-  auto* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+  auto* window = StartLevelFromTheMap(driver, 1, kStartScreenStepMs);
   if (!driver.Check(window && window->GetTowerControl(), "level 1-1 is played")) return -1;
   driver.AdvanceTime(kStartUpDelivery);
 

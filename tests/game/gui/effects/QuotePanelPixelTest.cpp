@@ -1,16 +1,19 @@
 // The quote panel drawn on our 3D device with the game's own font: where the
-// title and the quote land on the 800 x 600 screen.
+// title, the line that tells how to go on and the quote land on the 800 x 600
+// screen.
 #include "game/gui/effects/TQuotePanel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <utility>
 
 #include "media/text/TFontCache.h"
 #include "media/text/TVqMiniVecDraw.h"
 #include "platform/text/Log.h"
+#include "platform/xml/TStringTable.h"
 #include "tests/support/BuiltDataFolder.h"
 #include "tests/support/DevicePlatform.h"
 #include "tests/support/FakeClock.h"
@@ -104,6 +107,29 @@ TEST_F(QuotePanelPixelTest, TheTitleAndTheQuoteStandInTheirBoxes) {
     EXPECT_LE(text.top, 415 + 2 * kNear) << "the quote starts at the top of its box";
     EXPECT_LT(text.bottom, kTopOfTheTableButtons);
   }
+}
+
+// With the game's strings the sheet tells how to go on, in a line of its
+// own between the title and the glow; the title stays where it was.
+TEST_F(QuotePanelPixelTest, TheLineThatTellsHowToGoOnStandsUnderTheTitle) {
+  constexpr int32_t kBelowTheTitle = 186;
+  constexpr int32_t kAboveTheGlow = 240;
+  TStringTable strings;
+  ASSERT_TRUE(strings.Load("strings.xml"));
+  platform.stringTable = &strings;
+  TQuotePanel panel;
+  EXPECT_NE(std::string(panel.GetGoOn().CStr()).find("Continue"), std::string::npos) << panel.GetGoOn().CStr();
+  DrawPanel("Wait for it.");
+  platform.stringTable = nullptr;
+
+  const QuoteInkBox title = InkBetween(0, kBelowTheTitle);
+  EXPECT_NEAR(title.MiddleY(), 164.0f, 6.0f);
+  const QuoteInkBox goOn = InkBetween(kBelowTheTitle, kQuoteBetweenTheBoxes);
+  ASSERT_GE(goOn.right, 0) << "the line is drawn";
+  EXPECT_GE(goOn.top, 192);
+  EXPECT_LE(goOn.bottom, kAboveTheGlow);
+  EXPECT_GE(goOn.left, 290);
+  EXPECT_LE(goOn.right, 690);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/rules/tower/ITowerModel.h"
 #include "tests/game/gui/main/ScenarioChecks.h"
 #include "tests/support/game/GameDriver.h"
+#include "tests/support/game/StartScreenPlay.h"
 
 // What the scenarios that play level 1-1 share.
 
@@ -18,8 +19,7 @@ inline GUI::TArcadeWindow* PlayLevelOneFromTheMenu(GameDriver& driver) {
   WaitForLoadedMenu(driver);
   driver.Click("playButton");
   driver.Check(driver.WaitForWindow("worldName") != nullptr, "the map shows");
-  driver.Click("level1");
-  GUI::TArcadeWindow* window = GUI::TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+  GUI::TArcadeWindow* window = StartLevelFromTheMap(driver, 1, kStartScreenStepMs);
   const bool played = window && window->GetTowerControl();
   driver.Check(played, "level 1-1 is played");
   return played ? window : nullptr;

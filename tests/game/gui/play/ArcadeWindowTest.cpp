@@ -325,6 +325,28 @@ TEST_F(PlayScreenTest, TheEightFunctionsWorkFromAScript) {
   EXPECT_EQ(rig.Global("gRan"), "DoModal scripts/resetgame.lua") << "reset still wins";
 }
 
+// The lose dialog reads why the level ended; a fresh level has no reason.
+TEST_F(PlayScreenTest, GetLevelEndReasonTellsWhichBannerEndedTheLevel) {
+  struct Case {
+    const char* description;
+    void (TTowerViewImpl::*show)();
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"time up", &TTowerViewImpl::ShowTimeUpMessage, "time"},
+      {"no move", &TTowerViewImpl::ShowNoMoveMessage, "nomove"},
+  };
+  for (const Case& c : cases) {
+    rig.Run("SetLevel(1, 1)");
+    ASSERT_NE(window->GetTowerView(), nullptr) << c.description;
+    EXPECT_EQ(rig.Global("GetLevelEndReason()"), "") << c.description << ": still playing";
+    (window->GetTowerView()->*c.show)();
+    EXPECT_EQ(rig.Global("GetLevelEndReason()"), c.reason) << c.description;
+  }
+  rig.dialog->RemoveChild(window).reset();
+  EXPECT_EQ(rig.Global("GetLevelEndReason()"), "false") << "a gone play window answers false";
+}
+
 TEST_F(PlayScreenTest, TheNewestPlayWindowTakesTheFunctionsAndAGoneOneIgnoresThem) {
   TArcadeWindow* second = rig.AddPlayWindow();
   rig.Run("SetLevel(1, 1)");

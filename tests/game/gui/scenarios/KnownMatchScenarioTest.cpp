@@ -27,6 +27,7 @@
 #include "system/window/Picture.h"
 #include "tests/support/game/RingPoints.h"
 #include "tests/support/game/BuiltGameStart.h"
+#include "tests/support/game/StartScreenPlay.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ TEST(KnownMatchScenario, TurningRingOneMatchesTheLowRingsWhichVanishAndFillAJug)
   GameRun run = PlayGame(game.start, [](GameDriver& driver) {
     WaitForLoadedMenu(driver);
     driver.Click("playButton");
-    driver.Click("level1");
-    TArcadeWindow* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+    TArcadeWindow* window = StartLevelFromTheMap(driver, 1, kStartScreenStepMs);
     if (!driver.Check(window && window->GetTowerControl(), "level 1-1 is played")) return;
     WaitUntil(driver, [&] { return !IsInputLocked(*window) && TowerColours(*window) == DealtColours(); });
     const std::string dealt = TowerColours(*window);

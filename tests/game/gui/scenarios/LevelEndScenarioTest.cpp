@@ -1,7 +1,8 @@
 // The ways out of a level from the player's seat: the real game over a copy
 // of the built data folder whose level 1-1 lasts four seconds, played
 // through the game driver in a child process of its own. The time runs out
-// and the lose dialog follows two seconds later; leaving it reaches the map.
+// and the lose dialog follows two seconds later, saying why; leaving it
+// reaches the map. A level left without a move says so instead.
 // Then the level is won at once and its result leads through the table
 // between levels to the map with level 1-2 open. The driver's passes let game time run a little ahead of the
 // time it moves on, so the waits are checked at their middle here; their
@@ -17,6 +18,7 @@
 #include "tests/game/gui/main/CopiedDataFolder.h"
 #include "tests/game/gui/main/ScenarioChecks.h"
 #include "tests/support/game/BuiltGameStart.h"
+#include "tests/support/game/StartScreenPlay.h"
 #include "windows/kinds/TButton.h"
 
 namespace {
@@ -45,10 +47,19 @@ class ShortLevelData : public CopiedDataFolder {
 
 TArcadeWindow* OpenLevelOne(GameDriver& driver) {
   driver.Check(driver.WaitForWindow("worldName") != nullptr, "the map shows");
-  driver.Click("level1");
-  TArcadeWindow* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+  TArcadeWindow* window = StartLevelFromTheMap(driver, 1, kShortLevelTimeStep);
   driver.Check(window && window->GetTowerView(), "level 1-1 is played");
   return window && window->GetTowerView() ? window : nullptr;
+}
+
+// The lose dialog two seconds after the level ended, and the reason it
+// gives; "" when the dialog does not show.
+std::string LoseReasonShown(GameDriver& driver) {
+  driver.AdvanceTime(kShortLevelLoseFlowMs / 2);
+  driver.Check(driver.FindWindow("loseHeading") == nullptr, "the lose dialog waits");
+  driver.AdvanceTime(kShortLevelLoseFlowMs / 2 + kShortLevelTimeStep);
+  if (!driver.Check(driver.WaitForWindow("loseHeading") != nullptr, "then shows")) return "";
+  return TextOf(driver.FindWindow("loseReason"));
 }
 
 // Game time moves on until the level's time is up; false when it never is.
@@ -75,10 +86,8 @@ TEST_F(LevelEndScenario, ALevelOutOfTimeLosesToTheMapAndAWonOneShowsItsResult) {
     if (!window) return;
     if (!driver.Check(RunOutOfTime(driver, *window), "the four seconds run out")) return;
     CaptureScenarioFrame(driver, "play.png");
-    driver.AdvanceTime(kShortLevelLoseFlowMs / 2);
-    driver.Check(driver.FindWindow("loseHeading") == nullptr, "the lose dialog waits");
-    driver.AdvanceTime(kShortLevelLoseFlowMs / 2 + kShortLevelTimeStep);
-    driver.Check(driver.WaitForWindow("loseHeading") != nullptr, "then shows");
+    const std::string reason = LoseReasonShown(driver);
+    driver.Check(reason == "Time ran out before every jug was full.", "the dialog says the time ran out: " + reason);
     TWindow* pauseButton = window->GetParent() ? window->GetParent()->FindChild("pauseButton") : nullptr;
     driver.Check(pauseButton && !pauseButton->IsVisible(), "without the pause button");
     CaptureScenarioFrame(driver, "lose.png");
@@ -105,6 +114,26 @@ TEST_F(LevelEndScenario, ALevelOutOfTimeLosesToTheMapAndAWonOneShowsItsResult) {
     driver.Click("continueButton");
     driver.Check(driver.WaitForWindow("worldName") != nullptr, "and on to the map");
     driver.Check(TButton::Cast(driver.FindWindow("level2")) != nullptr, "with level 1-2 open");
+    CloseWithACleanLog(driver);
+  });
+  EXPECT_EQ(run.failures, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+// The rules' own search for a move is theirs to test: here the tower view
+// is told there is none, as the rules tell it.
+TEST_F(LevelEndScenario, ALevelWithoutAMoveLeftSaysSoInItsLoseDialog) {
+  GameRun run = PlayGame(game.start, [](GameDriver& driver) {
+    WaitForLoadedMenu(driver);
+    driver.Click("playButton");
+    TArcadeWindow* window = OpenLevelOne(driver);
+    if (!window) return;
+    window->GetTowerView()->ShowNoMoveMessage();
+    const std::string reason = LoseReasonShown(driver);
+    driver.Check(reason == "No turn of a ring could make a match.", "the dialog says no move was left: " + reason);
+    CaptureScenarioFrame(driver, "lose-nomove.png");
+    driver.Click("leaveButton");
+    driver.Check(driver.WaitForWindow("worldName") != nullptr, "leaving reaches the map");
     CloseWithACleanLog(driver);
   });
   EXPECT_EQ(run.failures, "");

@@ -2,6 +2,8 @@
 // the built data folder in a child process of its own, played through the
 // game driver from the title menu to a ring turned on level 1-1, back to
 // the map through the pause dialog, to the menu and out through "Quit".
+// Level 1-1 first shows its goal, in pictures and words, while the game
+// stands still.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +18,7 @@
 #include "tests/game/gui/main/RingDrag.h"
 #include "tests/game/gui/main/ScenarioChecks.h"
 #include "tests/support/game/BuiltGameStart.h"
+#include "tests/support/game/StartScreenPlay.h"
 #include "windows/core/TWindowManager.h"
 
 namespace {
@@ -51,13 +54,42 @@ class PlayScenario : public testing::Test {
   BuiltGameStart game;
 };
 
-TEST_F(PlayScenario, FromTheMenuToARingTurnedOnLevelOneAndBackToTheMenu) {
+TEST_F(PlayScenario, LevelOneShowsItsGoalBeforePlayAndPlayStartsWithItsButton) {
   GameRun run = PlayGame(game.start, [](GameDriver& driver) {
     WaitForLoadedMenu(driver);
     driver.Click("playButton");
     driver.Check(driver.WaitForWindow("worldName") != nullptr, "the map shows");
     driver.Click("level1");
-    TArcadeWindow* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+    auto* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+    if (!driver.Check(window != nullptr, "level 1-1 opens")) return;
+    if (!driver.Check(driver.WaitForWindow("pregameContinueButton") != nullptr, "with its goal")) return;
+    driver.Check(TextOf(driver.FindWindow("pregameHeading")) == "Fill every jug", "the goal's heading");
+    const char* const words[] = {"Drag a ring", "pour into the jug", "gold ring is your time"};
+    for (int row = 1; row <= 3; ++row) {
+      const std::string n = std::to_string(row);
+      driver.Check(driver.FindWindow("goalPicture" + n) != nullptr, "the goal's picture " + n);
+      driver.Check(TextOf(driver.FindWindow("goalText" + n)).find(words[row - 1]) != std::string::npos,
+                   "the goal's words " + n);
+    }
+    driver.AdvanceTime(kStartUpMilliseconds);
+    driver.Check(!TArcadeWindow::AreGameClocksRunning(), "the game stands still under the goal");
+    CaptureScenarioFrame(driver, "level-one-goal.png");
+    driver.Click("pregameContinueButton");
+    driver.Pass();
+    driver.Check(driver.FindWindow("pregameContinueButton") == nullptr, "Play puts the goal away");
+    driver.Check(TArcadeWindow::AreGameClocksRunning(), "and the game runs");
+    CloseWithACleanLog(driver);
+  });
+  EXPECT_EQ(run.failures, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST_F(PlayScenario, FromTheMenuToARingTurnedOnLevelOneAndBackToTheMenu) {
+  GameRun run = PlayGame(game.start, [](GameDriver& driver) {
+    WaitForLoadedMenu(driver);
+    driver.Click("playButton");
+    driver.Check(driver.WaitForWindow("worldName") != nullptr, "the map shows");
+    TArcadeWindow* window = StartLevelFromTheMap(driver, 1, kStartScreenStepMs);
     if (!driver.Check(window && window->GetTowerControl(), "level 1-1 is played")) return;
     driver.Check(window->GetScoring()->GetLevelKey() == GamePlay::TLevelKey{1, 1}, "the level chosen");
     driver.Check(driver.Platform()->GetWindowManager()->GetFocus() == window, "the play window has the focus");

@@ -10,6 +10,7 @@
 #include "game/rules/tower/ITowerModel.h"
 #include "tests/game/gui/main/ScenarioChecks.h"
 #include "tests/support/game/BuiltGameStart.h"
+#include "tests/support/game/StartScreenPlay.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ class RandomSeedScenario : public testing::Test {
       WaitForLoadedMenu(driver);
       driver.Check(driver.LogText().find(seedLine) != std::string::npos, "the log says \"" + seedLine + "\"");
       driver.Click("playButton");
-      driver.Click("level1");
-      auto* window = GUI::TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+      auto* window = StartLevelFromTheMap(driver, 1, kStartScreenStepMs);
       if (!driver.Check(window && window->GetTowerModel(), "level 1-1 is played")) return;
       driver.AdvanceTime(kSeedStartUpDelivery);
       std::string codes;

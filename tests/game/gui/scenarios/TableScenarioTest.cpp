@@ -25,6 +25,7 @@
 #include "tests/game/gui/main/CopiedDataFolder.h"
 #include "tests/game/gui/main/ScenarioChecks.h"
 #include "tests/support/game/BuiltGameStart.h"
+#include "tests/support/game/StartScreenPlay.h"
 #include "windows/core/TWindowManager.h"
 #include "windows/kinds/TButton.h"
 #include "windows/script/TWindowScript.h"
@@ -66,8 +67,7 @@ TEST_F(TableScenario, AWonLevelIsCountedCommittedAndLeadsToTheNextLevel) {
     WaitForLoadedMenu(driver);
     driver.Click("playButton");
     driver.WaitForWindow("worldName");
-    driver.Click("level1");
-    TArcadeWindow* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+    TArcadeWindow* window = StartLevelFromTheMap(driver, 1, kStartScreenStepMs);
     if (!driver.Check(window && window->GetTowerControl(), "level 1-1 is played")) return;
     driver.AdvanceTime(kTableStartUpMilliseconds);
     GamePlay::TLevelResult& result = GamePlay::TWorldData::Instance().GetLevelResult();

@@ -17,6 +17,7 @@
 #include "tests/game/gui/main/ScenarioChecks.h"
 #include "tests/support/game/BuiltGameStart.h"
 #include "tests/support/game/TutorialPlay.h"
+#include "tests/support/game/StartScreenPlay.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ TEST_F(TutorialScenario, OurFirstTutorialIsPlayedToItsEndAndMarkedSeen) {
     WaitForLoadedMenu(driver);
     driver.Click("playButton");
     driver.Check(driver.WaitForWindow("worldName") != nullptr, "the map shows");
-    driver.Click("level1");
-    TArcadeWindow* window = TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+    TArcadeWindow* window = StartLevelFromTheMap(driver, 1, kStartScreenStepMs);
     if (!driver.Check(window && window->GetTutorialMsgView(), "level 1-1 is played")) return;
     TTutorialMsgViewImpl& messages = *window->GetTutorialMsgView();
 

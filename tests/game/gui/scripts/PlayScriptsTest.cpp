@@ -233,10 +233,10 @@ TEST_P(PlayScripts, TheLastJourneyLevelLeadsThroughTheGameEndScreenToTheTitleMen
 
 TEST_P(PlayScripts, ALostLevelOffersToTryAgainOrToLeaveForTheMap) {
   Expect("lose.lua",
-         "lose\tnone\tnone\tButton\t1-1\n"
-         "lose\tText\tButton\tButton hidden\t1-1\n"
+         "lose\tnone\tnone\tButton\t1-1\tloseReason_is_not_found\n"
+         "lose\tText\tButton\tButton hidden\t1-1\tLoseReasonTime\n"
          "play\t1-1\tButton\tButton hidden\tButton\tnone\ttrue\n"
-         "lose\tText\tButton\tButton hidden\t1-1\n"
+         "lose\tText\tButton\tButton hidden\t1-1\tLoseReasonTime\n"
          "map\tText\tButton\tBitmap\tBitmap\tnone\tnone\n"
          "waits\n");
 }

@@ -13,6 +13,7 @@
 #include "media/sound/TSound.h"
 #include "tests/game/gui/main/ScenarioChecks.h"
 #include "tests/support/game/BuiltGameStart.h"
+#include "tests/support/game/StartScreenPlay.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ TEST(MenuMusicScenario, ALevelPlaysItsOwnMusicAndLeavingItBringsTheMenuMusicBack
     const std::shared_ptr<TSound> intro = TSound::Get("music/intro.ogg", true, 2);
     const std::shared_ptr<TSound> warning = TSound::Get("music/almost-time-out.ogg", true, GUI::TSoundFactory::kEffectsGroup);
     driver.Click("playButton");
-    driver.Click("level1");
-    GUI::TArcadeWindow* window = GUI::TArcadeWindow::Cast(driver.WaitForWindow("playWindow"));
+    GUI::TArcadeWindow* window = StartLevelFromTheMap(driver, 1, kStartScreenStepMs);
     if (!driver.Check(window != nullptr, "level 1-1 is played")) return;
     driver.Pass();
     driver.Check(StartedSoFar(intro) == 2 && PlayingNow(intro) == 1,

@@ -11,6 +11,7 @@ function ShowClocks()
 end
 ClickAt(kLevelOne)
 Idle(50)
+PutTheGoalAway()
 TypeChar(27)
 Idle(50)
 Call("ShowPause")

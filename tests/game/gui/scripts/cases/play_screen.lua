@@ -3,5 +3,6 @@
 ReadFile("cases/setup.lua")
 ClickAt(kLevelOne)
 Idle(50)
+PutTheGoalAway()
 Call("ShowPlay")
 DoModal("scripts/levelmap.lua")

@@ -2,6 +2,7 @@
 ReadFile("cases/setup.lua")
 ClickAt(kLevelOne)
 Idle(50)
+PutTheGoalAway()
 ClickAt(kQuitGame)
 Idle(100)
 Call("ShowMap")

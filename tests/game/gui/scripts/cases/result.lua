@@ -12,6 +12,7 @@ function ShowResult()
 end
 ClickAt(kLevelOne)
 Idle(50)
+PutTheGoalAway()
 Call("GameFinish")
 Idle(2100)
 Call("ShowResult")

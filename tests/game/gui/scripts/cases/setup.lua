@@ -10,6 +10,10 @@ AddImage("buttons/level-shut", 72, 72)
 AddImage("buttons/menu-up", 220, 56)
 AddImage("buttons/menu-down", 220, 56)
 AddImage("buttons/menu-over", 220, 56)
+AddImage("backgrounds/goaldialog", 600, 520)
+AddImage("sprites/goal/match", 144, 112)
+AddImage("sprites/goal/jugs", 144, 112)
+AddImage("sprites/goal/time", 144, 112)
 ReadFile("scripts/mainloop.lua")
 
 -- Points on the screens.
@@ -25,9 +29,17 @@ kZenButton = { 630, 478 }
 kZenMenuFirst = { 558, 316 }
 kZenMenuBack = { 630, 548 }
 kJourneyEndContinue = { 400, 346 }
+kGoalPlay = { 400, 506 }
 
 function ClickAt(point)
   Click(point[1], point[2])
+end
+
+-- Level 1-1 opens with its goal over the play screen and the game clocks
+-- stopped; "Play" puts it away and lets them run.
+function PutTheGoalAway()
+  ClickAt(kGoalPlay)
+  Idle(50)
 end
 
 function ShowMap()

@@ -8,6 +8,7 @@ function OpenTable()
 end
 ClickAt(kLevelOne)
 Idle(50)
+PutTheGoalAway()
 Call("OpenTable")
 Idle(700)
 ClickAt(kHurry)

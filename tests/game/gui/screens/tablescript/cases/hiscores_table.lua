@@ -35,6 +35,7 @@ end
 
 ClickAt(kLevelOne)
 Idle(50)
+PutTheGoalAway()
 LeaveTheTableThroughTheHiscores("OpenJourneyTable")
 gJourney.zenOpen = true
 Call("PlayZenTwo")

@@ -13,6 +13,7 @@ function OpenTable()
 end
 ClickAt(kLevelOne)
 Idle(50)
+PutTheGoalAway()
 Call("OpenTable")
 Idle(20)
 Call("ShowTable")

@@ -7,7 +7,9 @@ for _, image in ipairs{ { "backgrounds/title", 800, 600 }, { "backgrounds/play",
                         { "sprites/jugs/jug-jewel-yel", 32, 32 }, { "sprites/jugs/jug-jewel-blu", 32, 32 },
                         { "buttons/level-open", 72, 72 }, { "buttons/level-shut", 72, 72 },
                         { "buttons/menu-up", 220, 56 }, { "buttons/menu-down", 220, 56 },
-                        { "buttons/menu-over", 220, 56 } } do
+                        { "buttons/menu-over", 220, 56 }, { "backgrounds/goaldialog", 600, 520 },
+                        { "sprites/goal/match", 144, 112 }, { "sprites/goal/jugs", 144, 112 },
+                        { "sprites/goal/time", 144, 112 } } do
   AddImage(image[1], image[2], image[3])
 end
 ReadFile("scripts/mainloop.lua")
@@ -20,9 +22,17 @@ kAway = { 20, 20 }
 kContinue = { 400, 504 }
 kLevelFive = { 666, 392 }
 kBackToMain = { 640, 564 }
+kGoalPlay = { 400, 506 }
 
 function ClickAt(point)
   Click(point[1], point[2])
+end
+
+-- Level 1-1 opens with its goal over the play screen and the game clocks
+-- stopped; "Play" puts it away and lets them run.
+function PutTheGoalAway()
+  ClickAt(kGoalPlay)
+  Idle(50)
 end
 
 function ShowMap()
