@@ -16,7 +16,7 @@ Tutorial = {
     LockRings = { 1, 2, 3, 4, 5 },
     Overlay = { { 400, 300 }, "sprites/jugs/jug-glow-ends" },
     ModalDialog = {
-      { { 400, 128 }, "The wedges in the middle are jugs. The pieces you clear pour into the jug at the foot of their column." },
+      { { 124, 300 }, "The wedges in the middle are jugs. The pieces you clear pour into the jug at the foot of their column." },
     },
   },
   -- Any match moves on, a moment after its pieces have gone.
@@ -26,7 +26,7 @@ Tutorial = {
     __delay__ = 800,
     Elimination = 1,
     Dialog = {
-      { { 400, 472 }, "Turn a ring to make a match. The green jug takes green pieces; the dark jug takes every colour." },
+      { { 124, 300 }, "Turn a ring to make a match. The green jug takes green pieces; the dark jug takes every colour." },
     },
   },
   {
@@ -36,14 +36,14 @@ Tutorial = {
     -- At the gold ring's right side, where its track runs 293 pixels out.
     FixArrow = { 693, 300, r = 270 },
     ModalDialog = {
-      { { 400, 128 }, "The gold ring round the tower is your time: it runs down as you play. Fill every jug before it runs out." },
+      { { 124, 300 }, "The gold ring round the tower is your time: it runs down as you play. Fill every jug before it runs out." },
     },
   },
   {
     __type__ = "Event",
     __eventname__ = "done",
     ModalDialogEndGame = {
-      { { 400, 128 }, "Well done! Every level is won by filling its jugs in time." },
+      { { 124, 300 }, "Well done! Every level is won by filling its jugs in time." },
     },
   },
   -- The runner keeps its last event waiting; the level has ended before.
