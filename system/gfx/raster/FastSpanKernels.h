@@ -33,17 +33,27 @@ struct Kernels {
     return V::MulhiU16(V::Add16(V::Mullo16(a, b), V::Splat16(128)), V::Splat16(257));
   }
 
-  static I Modulate(I a, I b) {
-    const I zero = V::Zero();
-    return V::PackUs16(Mul255(V::UnpackLo8(a, zero), V::UnpackLo8(b, zero)),
-                       Mul255(V::UnpackHi8(a, zero), V::UnpackHi8(b, zero)));
-  }
-
-  static I Stage(const FastSpan& span, I texel) {
-    const FastDraw& draw = *span.draw;
-    const I scaled = draw.scale == 0xFFFFFFFFu ? texel : Modulate(texel, V::Splat(draw.scale));
-    return V::Or(V::And(scaled, V::Splat(draw.fromTexel)), V::Splat(draw.fixed));
-  }
+  // The stage, its constants in vectors once for a span.
+  struct Stage {
+    explicit Stage(const FastDraw& draw)
+        : modulates(draw.scale != 0xFFFFFFFFu),
+          scaleLow(V::UnpackLo8(V::Splat(draw.scale), V::Zero())),
+          scaleHigh(V::UnpackHi8(V::Splat(draw.scale), V::Zero())),
+          fromTexel(V::Splat(draw.fromTexel)),
+          fixed(V::Splat(draw.fixed)) {}
+    I operator()(I texel) const {
+      const I zero = V::Zero();
+      const I scaled = modulates ? V::PackUs16(Mul255(V::UnpackLo8(texel, zero), scaleLow),
+                                               Mul255(V::UnpackHi8(texel, zero), scaleHigh))
+                                 : texel;
+      return V::Or(V::And(scaled, fromTexel), fixed);
+    }
+    bool modulates;
+    I scaleLow;
+    I scaleHigh;
+    I fromTexel;
+    I fixed;
+  };
 
   // a + ((b - a) * w >> 7) on 16-bit lanes.
   static I Lerp(I a, I b, I w) {
@@ -259,28 +269,63 @@ struct Kernels {
 
   // The stage, the alpha test and the blend over the span's pixels, N at a
   // time; lanes past the span are neither read from the target nor written.
+  // Whether there is a stage to apply and an alpha test to pass is settled
+  // once for the span.
   template <typename Texels, typename Blend>
   static void Write(const FastSpan& span, const Texels& texels, Blend blend) {
-    const I written = V::Splat(span.draw->written);
-    const I alphaAbove = V::Splat(static_cast<uint32_t>(span.draw->alphaAbove));
-    for (int32_t k = 0; k < span.count; k += N) {
-      const int32_t inside = span.count - k < N ? span.count - k : N;
-      uint32_t* at = span.target + k;
-      bool clear = false;  // every texel of alpha 0, which leaves the target as it is
-      const I texel = texels.At(k, inside, clear);
-      if (clear) continue;
-      const I colour = Stage(span, texel);
-      I keep = V::CmpGt32(V::Srli32(colour, 24), alphaAbove);
+    const FastDraw& draw = *span.draw;
+    const bool staged = draw.scale != 0xFFFFFFFFu || draw.fromTexel != 0xFFFFFFFFu || draw.fixed != 0;
+    if (draw.alphaAbove >= 0) {
+      staged ? WriteAs<true, true>(span, texels, blend) : WriteAs<true, false>(span, texels, blend);
+    } else {
+      staged ? WriteAs<false, true>(span, texels, blend) : WriteAs<false, false>(span, texels, blend);
+    }
+  }
+
+  // What a span's groups share, in locals that stores to the target cannot
+  // change.
+  template <typename Texels>
+  struct Writer {
+    Texels texels;
+    Stage stage;
+    I written;
+    I alphaAbove;
+  };
+
+  template <bool kTested, bool kStaged, typename Texels, typename Blend>
+  static void WriteAs(const FastSpan& span, const Texels& texels, Blend blend) {
+    const FastDraw& draw = *span.draw;
+    const Writer<Texels> writer{texels, Stage(draw), V::Splat(draw.written),
+                                V::Splat(static_cast<uint32_t>(draw.alphaAbove))};
+    uint32_t* const target = span.target;
+    const int32_t count = span.count;
+    int32_t k = 0;
+    for (; k + N <= count; k += N) WriteGroup<kTested, kStaged>(writer, blend, target, k, N);
+    if (k < count) WriteGroup<kTested, kStaged>(writer, blend, target, k, count - k);
+  }
+
+  template <bool kTested, bool kStaged, typename Texels, typename Blend>
+  [[gnu::always_inline]] static void WriteGroup(const Writer<Texels>& writer, Blend blend, uint32_t* target, int32_t k,
+                                                int32_t inside) {
+    const I written = writer.written;
+    uint32_t* at = target + k;
+    bool clear = false;  // every texel of alpha 0, which leaves the target as it is
+    const I texel = writer.texels.At(k, inside, clear);
+    if (clear) return;
+    const I colour = kStaged ? writer.stage(texel) : texel;
+    I keep = V::Splat(0xFFFFFFFFu);
+    if (kTested) {
+      keep = V::CmpGt32(V::Srli32(colour, 24), writer.alphaAbove);
       if (inside < N) keep = V::And(keep, V::LanesBelow(inside));
-      if (V::AllZero(keep)) continue;
-      const I destination = inside == N ? V::Load(at) : V::LoadPart(at, inside);
-      const I value = V::And(blend(colour, destination), written);
-      const I result = V::AllOnes(keep) ? value : V::Select(keep, value, destination);
-      if (inside == N) {
-        V::Store(at, result);
-      } else {
-        V::StorePart(at, result, inside);
-      }
+      if (V::AllZero(keep)) return;
+    }
+    const I destination = inside == N ? V::Load(at) : V::LoadPart(at, inside);
+    const I value = V::And(blend(colour, destination), written);
+    const I result = !kTested || V::AllOnes(keep) ? value : V::Select(keep, value, destination);
+    if (inside == N) {
+      V::Store(at, result);
+    } else {
+      V::StorePart(at, result, inside);
     }
   }
 
@@ -293,26 +338,154 @@ struct Kernels {
     FastSpan span = given;
     span.draw = &draw;
     const Texels texels(span);
-    switch (span.draw->writing) {
-      case Writing::Over: Write(span, texels, Over{}); return;
-      case Writing::Add: Write(span, texels, Add{}); return;
-      case Writing::Sum: Write(span, texels, Sum{}); return;
-      default: Write(span, texels, Replace{}); return;
+    WithBlend(draw.writing, [&](auto blend) { Write(span, texels, blend); });
+  }
+
+  // Calls write(blend) with the blend of `writing`.
+  template <typename WriteWith>
+  static void WithBlend(Writing writing, WriteWith&& write) {
+    switch (writing) {
+      case Writing::Over: write(Over{}); return;
+      case Writing::Add: write(Add{}); return;
+      case Writing::Sum: write(Sum{}); return;
+      default: write(Replace{}); return;
     }
   }
 
   // The texels themselves, with the bits the target keeps.
   static void CopyRun(const FastSpan& span) {
-    const I alphaOr = V::Splat(span.draw->alphaOr), written = V::Splat(span.draw->written);
-    uint32_t* const target = span.target;
-    const uint32_t* const run = span.run;
-    const int32_t count = span.count;
+    CopyTexels(span.target, span.run, span.count, V::Splat(span.draw->alphaOr), V::Splat(span.draw->written));
+  }
+
+  static void CopyTexels(uint32_t* target, const uint32_t* run, int32_t count, I alphaOr, I written) {
     int32_t k = 0;
     for (; k + N <= count; k += N) V::Store(target + k, V::And(V::Or(V::Load(run + k), alphaOr), written));
     if (k < count) {
       const int32_t inside = count - k;
       V::StorePart(target + k, V::And(V::Or(V::LoadPart(run + k, inside), alphaOr), written), inside);
     }
+  }
+
+  // ---- boxes -----------------------------------------------------------------
+  // A box's rows drawn one after another with what their first row worked
+  // out: the draw's constants, the blend, and for row bilinear the texel
+  // columns and their weights.
+
+  static void CopyBox(const FastBox& box) {
+    const I alphaOr = V::Splat(box.span.draw->alphaOr), written = V::Splat(box.span.draw->written);
+    for (int32_t r = 0; r < box.count; ++r) {
+      CopyTexels(box.rows[r].target, box.rows[r].run, box.span.count, alphaOr, written);
+    }
+  }
+
+  static void OneToOneBox(const FastBox& box) {
+    const FastDraw draw = *box.span.draw;
+    FastSpan span = box.span;
+    span.draw = &draw;
+    WithBlend(draw.writing, [&](auto blend) {
+      for (int32_t r = 0; r < box.count; ++r) {
+        span.target = box.rows[r].target;
+        span.run = box.rows[r].run;
+        Write(span, OneToOne(span), blend);
+      }
+    });
+  }
+
+  // Columns of the span at a time whose texture rows, lerped along the row,
+  // are kept for the rows below that read them again.
+  static constexpr int32_t kCachedColumns = 256;
+
+  // One texture row lerped between its columns i0 and i1 with the weights
+  // along the row: each pixel's channels in 16-bit lanes, the low and the
+  // high half of each vector apart, as Bilinear lerps them.
+  struct LerpedRow {
+    const uint32_t* texels = nullptr;
+    I lanes[kCachedColumns / N][2];
+  };
+
+  // The row at `texels` lerped along pixels [first, first + count) of the span.
+  static void LerpRow(const FastSpan& span, const uint32_t* texels, int32_t first, int32_t count, LerpedRow& out) {
+    const FastDraw& draw = *span.draw;
+    const I alphaOr = V::Splat(draw.alphaOr), zero = V::Zero();
+    for (int32_t k = 0; k < count; k += N) {
+      I weightU;
+      const I i = Coordinate(span.s, first + k, weightU);
+      const I i0 = Address(i, draw.width, draw.wrapMaskU);
+      const I i1 = Address(V::Add32(i, V::Splat(1)), draw.width, draw.wrapMaskU);
+      I left, right;
+      if (int32_t window; draw.wrapMaskU < 0 && V::Window(i0, i1, span.s.step >= 0, draw.width, window)) {
+        const I start = V::Splat(static_cast<uint32_t>(window));
+        left = V::Or(V::FromWindow(texels + window, V::Sub32(i0, start)), alphaOr);
+        right = V::Or(V::FromWindow(texels + window, V::Sub32(i1, start)), alphaOr);
+      } else {
+        const bool neighbours = V::AllOnes(V::CmpEq32(i1, V::Add32(i0, V::Splat(1))));
+        RowCorners(texels, zero, i0, i1, neighbours, alphaOr, left, right);
+      }
+      I uLow, uHigh;
+      SpreadWeights(weightU, uLow, uHigh);
+      out.lanes[k / N][0] = Lerp(V::UnpackLo8(left, zero), V::UnpackLo8(right, zero), uLow);
+      out.lanes[k / N][1] = Lerp(V::UnpackHi8(left, zero), V::UnpackHi8(right, zero), uHigh);
+    }
+    out.texels = texels;
+  }
+
+  // The lerped row of `texels`, lerped anew in place of one that does not
+  // hold `keep` when neither holds it.
+  static const LerpedRow& Lerped(const FastSpan& span, const uint32_t* texels, const uint32_t* keep, int32_t first,
+                                 int32_t count, LerpedRow (&rows)[2]) {
+    for (const LerpedRow& row : rows) {
+      if (row.texels == texels) return row;
+    }
+    LerpedRow& slot = rows[0].texels == keep ? rows[1] : rows[0];
+    LerpRow(span, texels, first, count, slot);
+    return slot;
+  }
+
+  // The texels of one row of the box from its two lerped texture rows: the
+  // lerp between them, as Bilinear ends; with no weight on the second, the
+  // first. Where every texel has alpha 0 and that leaves the target as it
+  // is, `clear`.
+  struct BetweenRows {
+    I At(int32_t k, int32_t, bool& clear) const {
+      const I* above = top->lanes[k / N];
+      I texel;
+      if (oneRow) {
+        texel = V::PackUs16(above[0], above[1]);
+      } else {
+        const I* below = bottom->lanes[k / N];
+        texel = V::PackUs16(Lerp(above[0], below[0], weightV), Lerp(above[1], below[1], weightV));
+      }
+      clear = clearLeaves && V::AllOnes(V::CmpEq32(V::Srli32(texel, 24), V::Zero()));
+      return texel;
+    }
+    const LerpedRow* top;
+    const LerpedRow* bottom;
+    bool oneRow;
+    bool clearLeaves;
+    I weightV;
+  };
+
+  static void RowBilinearBox(const FastBox& box) {
+    const FastDraw draw = *box.span.draw;
+    FastSpan span = box.span;
+    span.draw = &draw;
+    LerpedRow rows[2];
+    WithBlend(draw.writing, [&](auto blend) {
+      for (int32_t first = 0; first < box.span.count; first += kCachedColumns) {
+        FastSpan part = span;
+        part.count = box.span.count - first < kCachedColumns ? box.span.count - first : kCachedColumns;
+        rows[0].texels = rows[1].texels = nullptr;
+        for (int32_t r = 0; r < box.count; ++r) {
+          const FastRow& row = box.rows[r];
+          const bool oneRow = row.weightV == 0;
+          const LerpedRow& top = Lerped(span, row.row0, oneRow ? row.row0 : row.row1, first, part.count, rows);
+          const LerpedRow& bottom = oneRow ? top : Lerped(span, row.row1, row.row0, first, part.count, rows);
+          part.target = row.target + first;
+          const I weightV = V::Splat16(static_cast<uint16_t>(row.weightV));
+          Write(part, BetweenRows{&top, &bottom, oneRow, draw.clearLeaves, weightV}, blend);
+        }
+      }
+    });
   }
 };
 

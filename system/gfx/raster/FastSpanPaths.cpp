@@ -1,5 +1,6 @@
 #include "system/gfx/raster/FastSpanPaths.h"
 
+#include <bit>
 #include <cmath>
 
 #include "system/gfx/raster/PixelMath.h"
@@ -56,6 +57,9 @@ void PrepareDraw(const DrawSetup& setup, FastDraw& draw) {
   const bool blendsToDestination =
       (draw.writing == Writing::Over || draw.writing == Writing::Add) && draw.written == 0xFFFFFFFFu;
   draw.clearLeaves = (draw.fromTexel & 0xFF000000u) == 0xFF000000u && (draw.alphaAbove >= 0 || blendsToDestination);
+  // A pixel whose alpha is 0 blends to the destination: a test that drops
+  // just those changes nothing.
+  if (draw.alphaAbove == 0 && blendsToDestination) draw.alphaAbove = -1;
 }
 
 // The level's part of the fast draw.
@@ -97,6 +101,20 @@ bool IsOneToOne(const Span& span, int32_t& column, int32_t& row) {
   return column >= 0 && column + span.count <= span.level->width && row >= 0 && row < span.level->height;
 }
 
+// Row bilinear's two texture rows and the weight between them for a span
+// whose t is the same at every pixel: the plain shader's steps, once.
+void RowPair(const DrawSetup& setup, const Span& span, const uint32_t*& row0, const uint32_t*& row1,
+             int32_t& weightV) {
+  const TextureLevel& level = *span.level;
+  const TextureAddress addressV = setup.states->stage.addressV;
+  const float t = pixel::LimitCoordinate(span.t.base - 0.5f);
+  const float whole = std::floor(t);
+  const auto j = static_cast<int32_t>(whole);
+  weightV = static_cast<int32_t>((t - whole) * pixel::kWeightScale);
+  row0 = reinterpret_cast<const uint32_t*>(level.Row(pixel::Address(addressV, j, level.height)));
+  row1 = reinterpret_cast<const uint32_t*>(level.Row(pixel::Address(addressV, j + 1, level.height)));
+}
+
 bool Sample(const DrawSetup& setup, const Span& span, FastSpan& fast) {
   const FastDraw& draw = *fast.draw;
   if (int32_t column, row; IsOneToOne(span, column, row)) {
@@ -113,16 +131,8 @@ bool Sample(const DrawSetup& setup, const Span& span, FastSpan& fast) {
     fast.sampling = Sampling::Bilinear;
     return true;
   }
-  // t is the same at every pixel: the plain shader's steps, once.
-  const TextureLevel& level = *span.level;
-  const TextureAddress addressV = setup.states->stage.addressV;
-  const float t = pixel::LimitCoordinate(span.t.base - 0.5f);
-  const float whole = std::floor(t);
-  const auto j = static_cast<int32_t>(whole);
   fast.sampling = Sampling::RowBilinear;
-  fast.weightV = static_cast<int32_t>((t - whole) * pixel::kWeightScale);
-  fast.row0 = reinterpret_cast<const uint32_t*>(level.Row(pixel::Address(addressV, j, level.height)));
-  fast.row1 = reinterpret_cast<const uint32_t*>(level.Row(pixel::Address(addressV, j + 1, level.height)));
+  RowPair(setup, span, fast.row0, fast.row1, fast.weightV);
   return true;
 }
 
@@ -216,33 +226,89 @@ using Sse2Kernels = Kernels<Sse2>;
 // ---- the table -------------------------------------------------------------------
 
 using Kernel = void (*)(const FastSpan& span);
+using BoxKernel = void (*)(const FastBox& box);
 
 struct FastPath {
   Sampling sampling;
   bool copy;  // takes only spans that copy their texels
   Kernel sse2;
   Kernel avx2;
+  // The path over a box's rows; null where each row is drawn as a span.
+  BoxKernel sse2Box;
+  BoxKernel avx2Box;
 };
 
 // Tried in order; the first whose keys match draws the span.
 const FastPath kFastPaths[] = {
-    {Sampling::OneToOne, true, Sse2Kernels::CopyRun, avx2::CopyRun},
-    {Sampling::OneToOne, false, Sse2Kernels::Draw<Sse2Kernels::OneToOne>, avx2::DrawOneToOne},
-    {Sampling::RowBilinear, false, Sse2Kernels::Draw<Sse2Kernels::RowBilinear>, avx2::DrawRowBilinear},
-    {Sampling::Bilinear, false, Sse2Kernels::Draw<Sse2Kernels::AffineBilinear>, avx2::DrawBilinear},
+    {Sampling::OneToOne, true, Sse2Kernels::CopyRun, avx2::CopyRun, Sse2Kernels::CopyBox, avx2::CopyBox},
+    {Sampling::OneToOne, false, Sse2Kernels::Draw<Sse2Kernels::OneToOne>, avx2::DrawOneToOne,
+     Sse2Kernels::OneToOneBox, avx2::DrawOneToOneBox},
+    {Sampling::RowBilinear, false, Sse2Kernels::Draw<Sse2Kernels::RowBilinear>, avx2::DrawRowBilinear,
+     Sse2Kernels::RowBilinearBox, avx2::DrawRowBilinearBox},
+    {Sampling::Bilinear, false, Sse2Kernels::Draw<Sse2Kernels::AffineBilinear>, avx2::DrawBilinear, nullptr,
+     nullptr},
 };
+
+const FastPath* PathOf(const FastSpan& fast) {
+  if (fast.sampling == Sampling::None) return nullptr;
+  for (const FastPath& path : kFastPaths) {
+    if (path.sampling == fast.sampling && (!path.copy || fast.copies)) return &path;
+  }
+  return nullptr;
+}
+
+// Spans of four pixels or fewer, as text has, fill no more than the narrow
+// vector.
+bool UsesWide(const FastSpan& fast, bool wide) { return wide && fast.count > 4; }
 
 bool DrawFast(const DrawSetup& setup, const Span& span, bool wide) {
   const FastSpan fast = FastSpanOf(setup, span);
-  if (fast.sampling == Sampling::None) return false;
-  for (const FastPath& path : kFastPaths) {
-    if (path.sampling != fast.sampling || (path.copy && !fast.copies)) continue;
-    // Spans of four pixels or fewer, as text has, fill no more than the
-    // narrow vector.
-    (wide && fast.count > 4 ? path.avx2 : path.sse2)(fast);
+  const FastPath* path = PathOf(fast);
+  if (!path) return false;
+  (UsesWide(fast, wide) ? path->avx2 : path->sse2)(fast);
+  return true;
+}
+
+// ---- boxes -----------------------------------------------------------------------
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// A row's part of the fast path its box's first row took; false when the
+// path cannot draw the row (its texels are not where that path reads them).
+bool RowOf(const DrawSetup& setup, const FastSpan& fast, const Span& span, FastRow& row) {
+  const FastDraw& draw = *fast.draw;
+  row.target = reinterpret_cast<uint32_t*>(setup.target.Row(span.y)) + span.x;
+  if (fast.sampling == Sampling::OneToOne) {
+    int32_t column, texelRow;
+    if (!IsOneToOne(span, column, texelRow)) return false;
+    row.run = draw.texels + static_cast<intptr_t>(texelRow) * draw.stride + column;
     return true;
   }
-  return false;
+  // Row bilinear steps every row's columns from the first row's s.
+  if (!SameBits(span.s.base, fast.s.base)) return false;
+  RowPair(setup, span, row.row0, row.row1, row.weightV);
+  return true;
+}
+
+void DrawBox(const DrawSetup& setup, const BoxRows& box, SpanShader shader, bool wide) {
+  Span span = box.first;
+  const FastSpan fast = FastSpanOf(setup, span);
+  const FastPath* path = PathOf(fast);
+  const BoxKernel kernel = path ? (UsesWide(fast, wide) ? path->avx2Box : path->sse2Box) : nullptr;
+  FastRow rows[kBoxRows];
+  int32_t taken = 0;
+  for (int32_t r = 0; r < box.rows; ++r) {
+    span.y = box.first.y + r;
+    span.s.base = box.s[r];
+    span.t.base = box.t[r];
+    // Rows are apart, so the order they are drawn in changes nothing.
+    if (!kernel || taken == kBoxRows || !RowOf(setup, fast, span, rows[taken])) {
+      shader(setup, span);
+      continue;
+    }
+    ++taken;
+  }
+  if (taken > 0) kernel(FastBox{fast, rows, taken});
 }
 
 }  // namespace
@@ -267,6 +333,18 @@ bool DrawFastSpanSse2(const DrawSetup& setup, const Span& span) { return DrawFas
 
 bool DrawFastSpanAvx2(const DrawSetup& setup, const Span& span) { return DrawFast(setup, span, HasAvx2Paths()); }
 
+void DrawBoxSse2(const DrawSetup& setup, const BoxRows& box, SpanShader shader) {
+  DrawBox(setup, box, shader, false);
+}
+
+void DrawBoxAvx2(const DrawSetup& setup, const BoxRows& box, SpanShader shader) {
+  DrawBox(setup, box, shader, HasAvx2Paths());
+}
+
+void DrawBoxSimd(const DrawSetup& setup, const BoxRows& box, SpanShader shader) {
+  DrawBox(setup, box, shader, HasAvx2Paths());
+}
+
 bool HasAvx2Paths() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -281,8 +359,25 @@ namespace sys::gfx {
 FastSpan FastSpanOf(const DrawSetup&, const Span&) { return {}; }
 bool DrawFastSpanSse2(const DrawSetup&, const Span&) { return false; }
 bool DrawFastSpanAvx2(const DrawSetup&, const Span&) { return false; }
+void DrawBoxSse2(const DrawSetup& setup, const BoxRows& box, SpanShader shader) { ShadeBoxRows(setup, box, shader); }
+void DrawBoxAvx2(const DrawSetup& setup, const BoxRows& box, SpanShader shader) { ShadeBoxRows(setup, box, shader); }
+void DrawBoxSimd(const DrawSetup& setup, const BoxRows& box, SpanShader shader) { ShadeBoxRows(setup, box, shader); }
 bool HasAvx2Paths() { return false; }
 
 }  // namespace sys::gfx
 
 #endif
+
+namespace sys::gfx {
+
+void ShadeBoxRows(const DrawSetup& setup, const BoxRows& box, SpanShader shader) {
+  Span span = box.first;
+  for (int32_t r = 0; r < box.rows; ++r) {
+    span.y = box.first.y + r;
+    span.s.base = box.s[r];
+    span.t.base = box.t[r];
+    shader(setup, span);
+  }
+}
+
+}  // namespace sys::gfx

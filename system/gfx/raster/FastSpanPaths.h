@@ -43,6 +43,48 @@ struct FastSpan {
 // it. Fills the setup's fast draw on its first span.
 FastSpan FastSpanOf(const DrawSetup& setup, const Span& span);
 
+// The rows of an upright box, one after another from the first span's row:
+// each row's span is the first one with its own bases of s and t. A box is
+// handed over at most kBoxRows rows at a time.
+constexpr int32_t kBoxRows = 64;
+struct BoxRows {
+  Span first;
+  int32_t rows = 0;
+  const float* s = nullptr;  // a base for each row
+  const float* t = nullptr;
+};
+
+// What a box's fast path needs of one row: where it writes, and what it
+// reads (one to one: its first texel; row bilinear: its two texture rows and
+// the weight between them).
+struct FastRow {
+  uint32_t* target = nullptr;
+  const uint32_t* run = nullptr;
+  const uint32_t* row0 = nullptr;
+  const uint32_t* row1 = nullptr;
+  int32_t weightV = 0;
+};
+
+// Rows of a box that one fast path draws: the first row's fast span (its
+// target and texture rows those of no row in particular) and each row's own.
+struct FastBox {
+  FastSpan span;
+  const FastRow* rows = nullptr;
+  int32_t count = 0;
+};
+
+// Draws the box's rows by the fast path that its first row takes, chosen
+// once for the box; rows that path cannot draw, and every row when no path
+// takes the box, go to `shader` one by one.
+// DrawBoxSimd takes the AVX2 paths where the processor has them. Without
+// SSE2 all of them draw as ShadeBoxRows does.
+using BoxShader = void (*)(const DrawSetup& setup, const BoxRows& box, SpanShader shader);
+void DrawBoxSse2(const DrawSetup& setup, const BoxRows& box, SpanShader shader);
+void DrawBoxAvx2(const DrawSetup& setup, const BoxRows& box, SpanShader shader);
+void DrawBoxSimd(const DrawSetup& setup, const BoxRows& box, SpanShader shader);
+// Each row of the box through `shader`.
+void ShadeBoxRows(const DrawSetup& setup, const BoxRows& box, SpanShader shader);
+
 // Draws the span by the first fast path that takes it; false when none
 // does. The SSE2 paths, four pixels at a time, and the AVX2 paths, eight at
 // a time, only where the processor has AVX2 (HasAvx2Paths).
@@ -56,6 +98,9 @@ void CopyRun(const FastSpan& span);
 void DrawOneToOne(const FastSpan& span);
 void DrawRowBilinear(const FastSpan& span);
 void DrawBilinear(const FastSpan& span);
+void CopyBox(const FastBox& box);
+void DrawOneToOneBox(const FastBox& box);
+void DrawRowBilinearBox(const FastBox& box);
 }  // namespace avx2
 
 }  // namespace sys::gfx

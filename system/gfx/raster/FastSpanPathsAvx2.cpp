@@ -118,6 +118,9 @@ void CopyRun(const FastSpan& span) { Avx2Kernels::CopyRun(span); }
 void DrawOneToOne(const FastSpan& span) { Avx2Kernels::Draw<Avx2Kernels::OneToOne>(span); }
 void DrawRowBilinear(const FastSpan& span) { Avx2Kernels::Draw<Avx2Kernels::RowBilinear>(span); }
 void DrawBilinear(const FastSpan& span) { Avx2Kernels::Draw<Avx2Kernels::AffineBilinear>(span); }
+void CopyBox(const FastBox& box) { Avx2Kernels::CopyBox(box); }
+void DrawOneToOneBox(const FastBox& box) { Avx2Kernels::OneToOneBox(box); }
+void DrawRowBilinearBox(const FastBox& box) { Avx2Kernels::RowBilinearBox(box); }
 
 }  // namespace avx2
 }  // namespace sys::gfx

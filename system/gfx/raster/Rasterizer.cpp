@@ -112,10 +112,10 @@ struct Rasterizer::Planes {
 
 void Rasterizer::SetPath(Path path) {
   switch (path) {
-    case Path::Plain: mShader = ShadeSpanPlain; break;
-    case Path::Sse2: mShader = ShadeSpanSse2; break;
-    case Path::Avx2: mShader = ShadeSpanAvx2; break;
-    default: mShader = ShadeSpanSimd; break;
+    case Path::Plain: mShader = ShadeSpanPlain, mBoxShader = ShadeBoxRows; break;
+    case Path::Sse2: mShader = ShadeSpanSse2, mBoxShader = DrawBoxSse2; break;
+    case Path::Avx2: mShader = ShadeSpanAvx2, mBoxShader = DrawBoxAvx2; break;
+    default: mShader = ShadeSpanSimd, mBoxShader = DrawBoxSimd; break;
   }
   mFlatShader = path == Path::Plain ? ShadeFlatSpansPlain : ShadeFlatSpansSimd;
 }
@@ -281,25 +281,33 @@ void Rasterizer::Fill(const DrawSetup& setup, const Planes& planes, const Convex
 }
 
 // The spans Scan and EmitSpan give for the box, the first row's worked out
-// whole and moved down for the others.
+// whole and the others' texel coordinates alone, handed to the box shader
+// some rows at a time.
 void Rasterizer::FillBox(const DrawSetup& setup, const Planes& planes, const Rect& box) const {
   if (box.left >= box.right || box.top >= box.bottom) return;
-  Span span = SpanAt(setup, planes, box.top, box.left, box.right);
-  mShader(setup, span);
+  BoxRows rows;
+  rows.first = SpanAt(setup, planes, box.top, box.left, box.right);
   const LinearPlane& u = planes.plane[kU];
   const LinearPlane& v = planes.plane[kV];
   const double x = box.left;
-  const double sScale = setup.textured ? span.level->width : 0, tScale = setup.textured ? span.level->height : 0;
+  const Span& first = rows.first;
+  const double sScale = setup.textured ? first.level->width : 0, tScale = setup.textured ? first.level->height : 0;
   // Upright in the texture too, s is the same on every row; unless it is
   // 0, whose sign the sum might turn.
-  const bool sStays = !setup.textured || (u.dy == 0 && span.s.base != 0);
-  for (int32_t y = box.top + 1; y < box.bottom; ++y) {
-    span.y = y;
-    if (setup.textured) {
-      if (!sStays) span.s.base = Finite(u.At(x, y) * sScale);
-      span.t.base = Finite(v.At(x, y) * tScale);
+  const bool sStays = !setup.textured || (u.dy == 0 && first.s.base != 0);
+  float s[kBoxRows], t[kBoxRows];
+  rows.s = s;
+  rows.t = t;
+  for (int32_t top = box.top; top < box.bottom; top += kBoxRows) {
+    rows.first.y = top;
+    rows.rows = std::min(kBoxRows, box.bottom - top);
+    for (int32_t r = 0; r < rows.rows; ++r) {
+      const int32_t y = top + r;
+      const bool given = y == box.top || !setup.textured;
+      s[r] = given || sStays ? first.s.base : Finite(u.At(x, y) * sScale);
+      t[r] = given ? first.t.base : Finite(v.At(x, y) * tScale);
     }
-    mShader(setup, span);
+    mBoxShader(setup, rows, mShader);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "system/gfx/Rect.h"
+#include "system/gfx/raster/FastSpanPaths.h"
 #include "system/gfx/raster/RasterViews.h"
 #include "system/gfx/raster/RenderStates.h"
 #include "system/gfx/raster/Span.h"
@@ -94,6 +95,7 @@ class Rasterizer {
   const TextureView* mTexture = nullptr;
   RenderStates mStates;
   SpanShader mShader = ShadeSpanSimd;
+  BoxShader mBoxShader = DrawBoxSimd;
   FlatSpanShader mFlatShader = ShadeFlatSpansSimd;
 };
 

@@ -376,6 +376,41 @@ TEST(RasterSimd, FastPathShapesMatchThePlainShaderInAnyBandOfRows) {
   }
 }
 
+TEST(RasterSimd, BoxesWiderAndTallerThanTheirPathsHoldAtOnceMatchThePlainShader) {
+  // A box is drawn some rows at a time, and a scaled one a run of columns
+  // at a time with its texture rows lerped once for the rows below: boxes
+  // past both, upright and scaled up and down, over each other.
+  if (!sys::gfx::HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  constexpr int32_t kWidth = 340, kHeight = 170;
+  for (const auto path : SimdPaths()) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+      SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", seed " << seed);
+      Scene scene(seed);
+      const PixelLayout target = scene.Pick({PixelLayout::A8R8G8B8, PixelLayout::X8R8G8B8});
+      Canvas plain(kWidth, kHeight, target, 0xFF305070), simd(kWidth, kHeight, target, 0xFF305070);
+      auto plainRasterizer = RasterizerFor(plain, Rasterizer::Path::Plain);
+      auto simdRasterizer = RasterizerFor(simd, path);
+      for (int k = 0; k < 3; ++k) {
+        FastPathCase c = MakeCase(scene);
+        c.shape = scene.Pick({QuadShape::OneToOne, QuadShape::Scaled});
+        c.width = scene.Pick({300, 270, 97});
+        c.height = scene.Pick({120, 80, 33});
+        c.scale = c.shape == QuadShape::OneToOne ? 1.0f : scene.Pick({2.6f, 1.67f, 0.8f, scene.Between(0.5f, 3)});
+        c.angle = 0;
+        c.x = static_cast<float>(scene.Below(80) - 40) + scene.Pick({-0.5f, 0.0f, 0.3f});
+        c.y = static_cast<float>(scene.Below(60) - 30) + scene.Pick({-0.5f, 0.25f});
+        const Texture texture(c.width, c.height, [&](int32_t, int32_t) { return scene.Colour(); }, c.textureFormat);
+        for (auto* r : {&plainRasterizer, &simdRasterizer}) {
+          r->SetStates(c.states);
+          r->SetTexture(&texture.view);
+          DrawCase(*r, c);
+        }
+      }
+      ExpectSame(plain, simd);
+    }
+  }
+}
+
 TEST(RasterSimd, EachFastPathTakesTheSpansItIsMadeFor) {
   // The shapes above reach the paths they are meant for; a blend no path
   // knows, and 16-bit texels, go to the general path.
