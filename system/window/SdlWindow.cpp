@@ -282,9 +282,6 @@ void SdlWindow::RefreshGeometry() {
   SDL_GetDisplayBounds(display, &bounds);
   geometry.desktopWidth = bounds.w;
   geometry.desktopHeight = bounds.h;
-  SDL_Rect usable = bounds;
-  SDL_GetDisplayUsableBounds(display, &usable);
-  geometry.workArea = PixelRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
   geometry.fullScreen = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::lock_guard guard(mGeometryMutex);
   mGeometry = geometry;
@@ -341,7 +338,15 @@ void SdlWindow::GetDesktopSize(int32_t& width, int32_t& height) const {
   height = geometry.desktopHeight;
 }
 
-PixelRect SdlWindow::GetWorkArea() const { return ReadGeometry().workArea; }
+// Asked of the X server each time (a round trip), so only when a window is
+// placed, never with the geometry that every pass of the event pump reads.
+PixelRect SdlWindow::GetWorkArea() const {
+  const int display = std::max(SDL_GetWindowDisplayIndex(mWindow), 0);
+  SDL_Rect usable{0, 0, 0, 0};
+  SDL_GetDisplayBounds(display, &usable);
+  SDL_GetDisplayUsableBounds(display, &usable);
+  return PixelRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+}
 
 void SdlWindow::SetDesktopFullScreen(bool on) {
   if (SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
