@@ -148,11 +148,9 @@ void SdlWindow::ReadInput(std::vector<InputEvent>& out) {
   RefreshGeometry();
 }
 
-void SdlWindow::WaitForInput(uint32_t milliseconds) {
-  SDL_PumpEvents();
-  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
-}
+// SDL's wait pumps the events itself and returns at once when one is queued;
+// every pump asks the X server for its news.
+void SdlWindow::WaitForInput(uint32_t milliseconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)); }
 
 void SdlWindow::Translate(const SDL_Event& event, std::vector<InputEvent>& out) const {
   bool known = false;
