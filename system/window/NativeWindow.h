@@ -86,7 +86,7 @@ class NativeWindow {
   // The top-left corner of the client area.
   virtual void GetClientOrigin(int32_t& x, int32_t& y) const = 0;
   virtual void GetDesktopSize(int32_t& width, int32_t& height) const = 0;
-  // The desktop less its panels and task bars.
+  // The desktop less its panels and task bars; main thread.
   virtual PixelRect GetWorkArea() const = 0;
   // Covers the whole desktop, without changing the desktop's mode.
   virtual void SetDesktopFullScreen(bool on) = 0;

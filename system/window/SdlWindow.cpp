@@ -148,11 +148,9 @@ void SdlWindow::ReadInput(std::vector<InputEvent>& out) {
   RefreshGeometry();
 }
 
-void SdlWindow::WaitForInput(uint32_t milliseconds) {
-  SDL_PumpEvents();
-  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
-}
+// SDL's wait pumps the events itself and returns at once when one is queued;
+// every pump asks the X server for its news.
+void SdlWindow::WaitForInput(uint32_t milliseconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)); }
 
 void SdlWindow::Translate(const SDL_Event& event, std::vector<InputEvent>& out) const {
   bool known = false;
@@ -282,9 +280,6 @@ void SdlWindow::RefreshGeometry() {
   SDL_GetDisplayBounds(display, &bounds);
   geometry.desktopWidth = bounds.w;
   geometry.desktopHeight = bounds.h;
-  SDL_Rect usable = bounds;
-  SDL_GetDisplayUsableBounds(display, &usable);
-  geometry.workArea = PixelRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
   geometry.fullScreen = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::lock_guard guard(mGeometryMutex);
   mGeometry = geometry;
@@ -341,7 +336,15 @@ void SdlWindow::GetDesktopSize(int32_t& width, int32_t& height) const {
   height = geometry.desktopHeight;
 }
 
-PixelRect SdlWindow::GetWorkArea() const { return ReadGeometry().workArea; }
+// Asked of the X server each time (a round trip), so only when a window is
+// placed, never with the geometry that every pass of the event pump reads.
+PixelRect SdlWindow::GetWorkArea() const {
+  const int display = std::max(SDL_GetWindowDisplayIndex(mWindow), 0);
+  SDL_Rect usable{0, 0, 0, 0};
+  SDL_GetDisplayBounds(display, &usable);
+  SDL_GetDisplayUsableBounds(display, &usable);
+  return PixelRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+}
 
 void SdlWindow::SetDesktopFullScreen(bool on) {
   if (SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

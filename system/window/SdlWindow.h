@@ -77,7 +77,6 @@ class SdlWindow final : public NativeWindow {
     int32_t borderTop = 0;
     int32_t desktopWidth = 0;
     int32_t desktopHeight = 0;
-    PixelRect workArea;
     bool fullScreen = false;
   };
 

@@ -157,7 +157,8 @@ void FakeNativeWindow::ShowFrame(const sys::FrameView& frame) {
   mFit = sys::FrameFit::Of(width, height, frame.width, frame.height, mFrameFitted);
   picture.width = width;
   picture.height = height;
-  picture.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  // The fitted frame writes every pixel of the client area, bars included.
+  picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   sys::DrawFittedFrame(frame, mFit, reinterpret_cast<uint8_t*>(picture.pixels.data()), 4 * width, width, height);
   for (uint32_t& pixel : picture.pixels) pixel |= 0xFF000000;
   ++framesShown;
