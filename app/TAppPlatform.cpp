@@ -76,14 +76,16 @@ TAppPlatform::TAppPlatform(std::unique_ptr<TPlatformData> data) : mData(std::mov
 }
 
 // In this order: nothing may poll the display once the window manager and the
-// display start to go, the window goes after everything that draws into it,
-// and fonts after everything that draws text.
+// display start to go (the pictures kept for the next frame go with the
+// window manager), the window goes after everything that draws into it, and
+// fonts after everything that draws text.
 TAppPlatform::~TAppPlatform() {
   TPlatformData& data = *mData;
   data.mCursorTexture.reset();
   data.mOverlayText.reset();
   data.mPollThread.Stop();
   data.mWindowManager.reset();
+  data.mAssetManager->LetGoOfKept();
   data.mPlatformTasks.Clear();
   data.mSoundManager.reset();
   data.mVecDraw.reset();

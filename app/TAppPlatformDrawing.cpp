@@ -44,6 +44,7 @@ void TAppPlatform::EndDraw(bool present) {
   mData->mOverlayInPicture = mPump.mOverlayOn;
   if (mPump.mOverlayOn) DrawOverlay();
   mDrawGuard.Forward(GetDisplayHandler(), "EndDraw", [&](TDisplayHandler& display) { display.EndDraw(present); });
+  if (present) GetAssetManager()->LetGoOfKept();
 }
 
 // The framework's version and the frame rate, in red on a black panel. The

@@ -63,7 +63,7 @@ void TDxTextureData::DropSurface() {
   std::shared_ptr<sys::gfx::Surface> depth;
   if (mSurface->GetAttachedSurface(sys::gfx::kCapsDepthBuffer, depth) == Result::Ok) mSurface->DetachSurface(*depth);
   mSurface.reset();
-  mLockBuffer.clear();
+  mLockBuffer = {};
   mLockBuffered = false;
 }
 

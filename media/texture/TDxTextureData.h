@@ -9,6 +9,7 @@
 #include "system/gfx/Palette.h"
 #include "system/gfx/Result.h"
 #include "system/gfx/SurfaceDesc.h"
+#include "system/gfx/ZeroedPixels.h"
 
 class TDxDisplayHandler;
 struct TDecodedImage;
@@ -75,8 +76,12 @@ class TDxTextureData final : public TTextureData {
   // apart, into the image's area of the surface; through the texture
   // utility when it made the surface and `viaUtility` allows.
   bool CopyIn(const uint8_t* pixels, int32_t stride, bool viaUtility);
+  // A surface's pixels as Lock hands them out when it cannot hand out the
+  // surface itself; zero where nothing is written.
+  using LockBuffer = std::vector<uint32_t, sys::gfx::ZeroedAllocator<uint32_t>>;
+
   // The image's area of the surface into `out`, rows the surface's width apart.
-  bool CopyOut(std::vector<uint32_t>& out);
+  bool CopyOut(LockBuffer& out);
   bool BlitThroughPalette(sys::gfx::Surface& target, int32_t x, int32_t y, const TRect& source);
 
   std::shared_ptr<sys::gfx::Surface> mSurface;
@@ -88,7 +93,7 @@ class TDxTextureData final : public TTextureData {
   bool mMadeByUtility = false;
   const PaletteTable* mCurrentPalette = nullptr;  // one of mNamedPalettes
   std::map<TString, PaletteTable> mNamedPalettes;
-  std::vector<uint32_t> mLockBuffer;
+  LockBuffer mLockBuffer;
   bool mLockBuffered = false;  // Lock handed out mLockBuffer, not the surface
 };
 

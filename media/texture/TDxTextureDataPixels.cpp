@@ -30,6 +30,11 @@ uint8_t* RowOf(const sys::gfx::LockedPixels& locked, int32_t y) {
   return locked.bits + static_cast<size_t>(y) * static_cast<size_t>(locked.pitch);
 }
 
+// The two 32-bit layouts, whose rows move without channel work.
+bool IsWide(sys::gfx::PixelLayout layout) {
+  return layout == sys::gfx::PixelLayout::X8R8G8B8 || layout == sys::gfx::PixelLayout::A8R8G8B8;
+}
+
 }  // namespace
 
 bool TDxTextureData::CopyIn(const uint8_t* pixels, int32_t stride, bool viaUtility) {
@@ -45,14 +50,23 @@ bool TDxTextureData::CopyIn(const uint8_t* pixels, int32_t stride, bool viaUtili
     return false;
   }
   const PixelFormat& format = locked.format;
-  if (HasChannelDepth(format)) {
+  const uint32_t opaque = (mFlags & kAlpha) ? 0 : 0xFF000000u;
+  const int32_t rows = std::min(mHeight, locked.height);
+  const int32_t columns = std::min({mWidth, locked.width, stride});
+  const sys::gfx::PixelLayout layout = sys::gfx::LayoutOf(format);
+  if (IsWide(layout)) {
+    const uint32_t keep = layout == sys::gfx::PixelLayout::X8R8G8B8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    for (int32_t y = 0; y < rows; ++y) {
+      sys::gfx::CopyMaskedRow(pixels + static_cast<size_t>(y) * static_cast<size_t>(stride) * 4, RowOf(locked, y),
+                              columns, keep, opaque & keep);
+    }
+  } else if (HasChannelDepth(format)) {
     const uint32_t bytes = format.BytesPerPixel();
-    const uint32_t opaque = (mFlags & kAlpha) ? 0 : 0xFF000000u;
     const sys::gfx::FormatShapes shapes = sys::gfx::ShapesOf(format);
-    for (int32_t y = 0; y < std::min(mHeight, locked.height); ++y) {
+    for (int32_t y = 0; y < rows; ++y) {
       const uint8_t* from = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride) * 4;
       uint8_t* to = RowOf(locked, y);
-      for (int32_t x = 0; x < std::min({mWidth, locked.width, stride}); ++x) {
+      for (int32_t x = 0; x < columns; ++x) {
         const uint32_t argb = sys::gfx::ReadPixel(from + x * 4, 4) | opaque;
         sys::gfx::WritePixel(to + x * bytes, bytes, sys::gfx::PixelFromArgb(format, shapes, argb));
       }
@@ -62,7 +76,7 @@ bool TDxTextureData::CopyIn(const uint8_t* pixels, int32_t stride, bool viaUtili
   return true;
 }
 
-bool TDxTextureData::CopyOut(std::vector<uint32_t>& out) {
+bool TDxTextureData::CopyOut(LockBuffer& out) {
   if (!mSurface) return false;
   sys::gfx::LockedPixels locked;
   if (Result result = mSurface->Lock(nullptr, locked); result != Result::Ok) {
@@ -76,11 +90,22 @@ bool TDxTextureData::CopyOut(std::vector<uint32_t>& out) {
   }
   const uint32_t bytes = format.BytesPerPixel();
   const bool alpha = (mFlags & kAlpha) && format.alphaMask != 0 && format.bitCount != 24;
+  const int32_t rows = std::min(mHeight, locked.height);
+  const int32_t columns = std::min(mWidth, locked.width);
+  auto rowOut = [&](int32_t y) { return out.data() + static_cast<size_t>(y) * static_cast<size_t>(locked.width); };
+  if (IsWide(sys::gfx::LayoutOf(format))) {
+    const uint32_t opaque = alpha ? 0 : 0xFF000000u;
+    for (int32_t y = 0; y < rows; ++y) {
+      sys::gfx::CopyMaskedRow(RowOf(locked, y), reinterpret_cast<uint8_t*>(rowOut(y)), columns, ~opaque, opaque);
+    }
+    mSurface->Unlock();
+    return true;
+  }
   const sys::gfx::FormatShapes shapes = sys::gfx::ShapesOf(format);
-  for (int32_t y = 0; y < std::min(mHeight, locked.height); ++y) {
+  for (int32_t y = 0; y < rows; ++y) {
     const uint8_t* from = RowOf(locked, y);
-    uint32_t* to = out.data() + static_cast<size_t>(y) * static_cast<size_t>(locked.width);
-    for (int32_t x = 0; x < std::min(mWidth, locked.width); ++x) {
+    uint32_t* to = rowOut(y);
+    for (int32_t x = 0; x < columns; ++x) {
       const uint32_t pixel = sys::gfx::ReadPixel(from + x * bytes, bytes);
       const uint32_t alphaByte = alpha ? ChannelByte(pixel, format.alphaMask, shapes.alpha) : 0xFF;
       to[x] = alphaByte << 24 | ChannelByte(pixel, format.redMask, shapes.red) << 16 |
@@ -93,6 +118,8 @@ bool TDxTextureData::CopyOut(std::vector<uint32_t>& out) {
 
 // A surface of A8R8G8B8 is handed out as it is; any other as a converted
 // copy of the whole surface, zero beyond the image, written back by Unlock.
+// The copy's memory is given back at Unlock and comes zeroed from calloc at
+// the next Lock, so that only the image's pixels are written into it.
 bool TDxTextureData::Lock(void** pixels, int32_t* width, int32_t* height, int32_t* pitch) {
   if (!mSurface || mLockBuffered) return false;
   const std::pair<int32_t, int32_t> size{mSurface->Width(), mSurface->Height()};
@@ -104,9 +131,9 @@ bool TDxTextureData::Lock(void** pixels, int32_t* width, int32_t* height, int32_
     bits = locked.bits;
     rowBytes = locked.pitch;
   } else {
-    mLockBuffer.assign(static_cast<size_t>(size.first) * static_cast<size_t>(size.second), 0);
+    mLockBuffer = LockBuffer(static_cast<size_t>(size.first) * static_cast<size_t>(size.second));
     if (!CopyOut(mLockBuffer)) {
-      mLockBuffer.clear();
+      mLockBuffer = {};
       return false;
     }
     mLockBuffered = true;
@@ -127,7 +154,7 @@ void TDxTextureData::Unlock() {
   }
   mLockBuffered = false;
   CopyIn(reinterpret_cast<const uint8_t*>(mLockBuffer.data()), mSurface ? mSurface->Width() : 0, false);
-  mLockBuffer.clear();
+  mLockBuffer = {};
 }
 
 // Each index becomes its entry of the current palette: narrowed into the

@@ -126,7 +126,8 @@ TString TTexture::UnnamedKey() const {
   return TString::Format("%jx:tex:r", static_cast<uintmax_t>(reinterpret_cast<uintptr_t>(this)));
 }
 
-// The live texture of the key, else a new one registered under it and loaded.
+// The live texture of the key, else a new one registered under it, loaded
+// and kept until the next frame is shown.
 template <class SetFlags>
 std::shared_ptr<TTexture> TTexture::GetNamed(const TString& key, const TString& name, const char* mask,
                                              SetFlags setFlags) {
@@ -140,6 +141,7 @@ std::shared_ptr<TTexture> TTexture::GetNamed(const TString& key, const TString& 
   if (!data) return nullptr;
   setFlags(data->mFlags);
   if (!data->Load(name.CStr(), mask)) return nullptr;
+  if (assets) assets->KeepUntilNextFrame(texture);
   return texture;
 }
 

@@ -31,3 +31,12 @@ void TAssetManager::ReleaseAll() {
 void TAssetManager::RestoreAll() {
   for (const auto& asset : LiveAssets()) asset->Restore();
 }
+
+void TAssetManager::KeepUntilNextFrame(std::shared_ptr<TAsset> asset) { mKept.push_back(std::move(asset)); }
+
+// The list is emptied before the assets go, so that their destructors find
+// it in order.
+void TAssetManager::LetGoOfKept() {
+  std::vector<std::shared_ptr<TAsset>> kept;
+  kept.swap(mKept);
+}

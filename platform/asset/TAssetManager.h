@@ -9,7 +9,11 @@
 
 // The registry of live assets by name. It holds weak references only, so it
 // never keeps an asset alive; entries of destroyed assets expire and are swept
-// out by the next ReleaseAll. Main thread only.
+// out by the next ReleaseAll. The one exception is what it is asked to keep
+// until the next frame is shown: a screen that closes lets go of its
+// pictures before the screen after it asks for them, and those it shows too
+// (a backdrop they share) are then found instead of loaded again. Main
+// thread only.
 class TAssetManager {
  public:
   virtual ~TAssetManager();
@@ -36,8 +40,15 @@ class TAssetManager {
   // The live assets in name order, held by the caller.
   std::vector<std::shared_ptr<TAsset>> LiveAssets();
 
+  // Holds the asset until LetGoOfKept.
+  void KeepUntilNextFrame(std::shared_ptr<TAsset> asset);
+  // Lets go of every asset kept; once a frame is shown, and before the
+  // display goes.
+  void LetGoOfKept();
+
  private:
   using Entries = std::map<TString, std::weak_ptr<TAsset>>;
 
   Entries mEntries;
+  std::vector<std::shared_ptr<TAsset>> mKept;
 };

@@ -1,6 +1,7 @@
 #include "system/gfx/PixelFormat.h"
 
 #include <bit>
+#include <cstring>
 
 namespace sys::gfx {
 namespace {
@@ -114,6 +115,15 @@ uint32_t ReadPixel(const uint8_t* at, uint32_t bytesPerPixel) {
 
 void WritePixel(uint8_t* at, uint32_t bytesPerPixel, uint32_t value) {
   for (uint32_t i = 0; i < bytesPerPixel; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void CopyMaskedRow(const uint8_t* from, uint8_t* to, int32_t count, uint32_t keep, uint32_t set) {
+  for (int32_t x = 0; x < count; ++x) {
+    uint32_t pixel;
+    std::memcpy(&pixel, from + static_cast<size_t>(x) * 4, 4);
+    pixel = (pixel & keep) | set;
+    std::memcpy(to + static_cast<size_t>(x) * 4, &pixel, 4);
+  }
 }
 
 }  // namespace sys::gfx

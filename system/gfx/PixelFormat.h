@@ -66,6 +66,9 @@ uint32_t ArgbFromPixel(const PixelFormat& format, uint32_t pixel);
 // One pixel of 1 to 4 bytes, little-endian, at `at`.
 uint32_t ReadPixel(const uint8_t* at, uint32_t bytesPerPixel);
 void WritePixel(uint8_t* at, uint32_t bytesPerPixel, uint32_t value);
+// `count` 32-bit pixels from `from` to `to`, each as (pixel & keep) | set: a
+// row into or out of the two 32-bit layouts needs no channel work.
+void CopyMaskedRow(const uint8_t* from, uint8_t* to, int32_t count, uint32_t keep, uint32_t set);
 
 // Where a channel lies in a pixel value.
 struct ChannelShape {

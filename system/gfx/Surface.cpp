@@ -50,6 +50,7 @@ Result Surface::Lock(const Rect* area, LockedPixels& out) {
   std::lock_guard guard(mMutex);
   if (Result usable = Usable(); usable != Result::Ok) return usable;
   mLocked = true;
+  mOnlyZeros = false;
   out.bits = mPixels.data() + static_cast<size_t>(locked.top) * static_cast<size_t>(mDesc.pitch) +
              static_cast<size_t>(locked.left) * Format().BytesPerPixel();
   out.pitch = mDesc.pitch;
@@ -78,6 +79,7 @@ Result Surface::Unlock() {
 }
 
 LockedPixels Surface::Plane() {
+  mOnlyZeros = false;
   return LockedPixels{mPixels.data(), mDesc.pitch, mDesc.width, mDesc.height, Format()};
 }
 
@@ -107,7 +109,10 @@ Result Surface::Fill(const Rect* area, uint32_t pixel) {
   {
     std::lock_guard guard(mMutex);
     if (Result usable = Usable(); usable != Result::Ok) return usable;
-    FillPixels(Plane(), Intersect(filled, clip), pixel & ValueBits(Format()));
+    // Zeros over nothing but zeros change nothing; writing them would touch
+    // the pages of a surface fresh from calloc for no picture.
+    const uint32_t value = pixel & ValueBits(Format());
+    if (value != 0 || !mOnlyZeros) FillPixels(Plane(), Intersect(filled, clip), value);
   }
   Changed();
   return Result::Ok;
@@ -246,6 +251,7 @@ Result Surface::Flip() {
     if (Result usable = Usable(); usable != Result::Ok) return usable;
     if (Result usable = mBackBuffer->Usable(); usable != Result::Ok) return usable;
     std::swap(mPixels, mBackBuffer->mPixels);
+    std::swap(mOnlyZeros, mBackBuffer->mOnlyZeros);
   }
   Changed();
   return Result::Ok;
@@ -286,6 +292,7 @@ uint8_t Surface::GarbageByte(size_t offset) {
 }
 
 void Surface::FillWithGarbage() {
+  mOnlyZeros = false;
   for (size_t i = 0; i < mPixels.size(); ++i) mPixels[i] = GarbageByte(i);
   mLost.store(false);
 }

@@ -136,7 +136,9 @@ class Surface {
   // it goes.
   Surface(std::shared_ptr<Adapter> adapter, uint64_t owner, const SurfaceDesc& desc, uint64_t countedBytes);
   Result Usable() const;  // needs mMutex
-  LockedPixels Plane();   // needs mMutex
+  // The pixels to read or write; needs mMutex. They may hold more than
+  // zeros from then on.
+  LockedPixels Plane();
   Rect Bounds() const { return SizeRect(mDesc.width, mDesc.height); }
   // Where blits may write: the surface, cut to its clipper's area.
   Rect WritableArea() const;
@@ -160,6 +162,9 @@ class Surface {
   std::shared_ptr<Clipper> mClipper;
   mutable std::mutex mMutex;
   bool mLocked = false;
+  // Nothing but zeros, as the surface was made: no pixel handed out since
+  // (needs mMutex).
+  bool mOnlyZeros = true;
   std::atomic<bool> mLost{false};
   std::atomic<PendingDrawing*> mPendingDrawing{nullptr};
 };

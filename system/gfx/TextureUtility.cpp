@@ -79,6 +79,8 @@ Result WriteArea(Surface& surface, const Rect& area, const uint8_t* pixels, size
     uint8_t* to = locked.bits + static_cast<size_t>(y) * static_cast<size_t>(locked.pitch);
     if (layout == PixelLayout::A8R8G8B8) {
       std::memcpy(to, from, rowBytes);
+    } else if (layout == PixelLayout::X8R8G8B8) {
+      CopyMaskedRow(from, to, locked.width, 0x00FFFFFFu, 0);
     } else if (IsColourLayout(layout)) {
       for (int32_t x = 0; x < locked.width; ++x) StoreArgb(layout, to + x * bytes, ReadPixel(from + x * 4, 4));
     } else {

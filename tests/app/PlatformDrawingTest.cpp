@@ -310,6 +310,19 @@ TEST(PlatformDrawing, RestoredAssetsRunTheRestoreTasksAtTheNextFrameOnly) {
   });
 }
 
+TEST(PlatformDrawing, AssetsKeptForTheNextFrameGoOnceAFrameIsShown) {
+  RunPlatform("", [](TAppPlatform& platform, FakeNativeWindow&) {
+    InstallDisplay(platform);
+    auto asset = std::make_shared<CountingAsset>();
+    std::weak_ptr<CountingAsset> kept = asset;
+    platform.GetAssetManager()->KeepUntilNextFrame(std::move(asset));
+    platform.EndDraw(false);
+    EXPECT_FALSE(kept.expired()) << "a frame drawn but not shown";
+    platform.EndDraw(true);
+    EXPECT_TRUE(kept.expired());
+  });
+}
+
 TEST(PlatformDrawing, EndDrawMeasuresTheRateAndDrawsTheOverlayFirst) {
   FakeClock clock;
   RunPlatform("", [&](TAppPlatform& platform, FakeNativeWindow&) {

@@ -54,6 +54,17 @@ TEST_F(TextureTest, MaskedTexturesKeepTheirNamesAsGiven) {
   EXPECT_EQ(Cached("ui\\panel.png:ui\\mask.png:tex"), backward);
 }
 
+// A screen that closes lets go of its pictures before the next one asks
+// for those it shows too: they last until the next frame is shown.
+TEST_F(TextureTest, ALoadedTextureLetGoOfLastsUntilTheNextFrame) {
+  std::weak_ptr<TTexture> panel = TTexture::Get("ui/panel", 0);
+  ASSERT_FALSE(panel.expired());
+  EXPECT_EQ(TTexture::Get("ui/panel", 0), panel.lock()) << "found, not loaded again";
+  platform.assetManager->LetGoOfKept();
+  EXPECT_TRUE(panel.expired());
+  EXPECT_FALSE(Cached("ui/panel:tex"));
+}
+
 TEST_F(TextureTest, AFailedLoadGivesNothingAndItsEntryExpires) {
   EXPECT_FALSE(TTexture::Get("ui/none", 0));
   EXPECT_FALSE(Cached("ui/none:tex"));

@@ -115,6 +115,19 @@ TEST_F(TAssetManagerTest, AssetsDroppedDuringReleaseMayRemoveTheirEntries) {
   EXPECT_EQ(mManager.Find("b"), second);
 }
 
+TEST_F(TAssetManagerTest, KeptAssetsLiveUntilTheyAreLetGoOf) {
+  std::weak_ptr<FakeAsset> picture = Make("picture");
+  std::weak_ptr<FakeAsset> other = Make("other");
+  mManager.KeepUntilNextFrame(picture.lock());
+  EXPECT_EQ(mManager.Find("picture"), picture.lock()) << "kept with no other owner";
+  EXPECT_TRUE(other.expired());
+
+  mManager.LetGoOfKept();
+  EXPECT_TRUE(picture.expired());
+  EXPECT_EQ(mManager.Find("picture"), nullptr);
+  mManager.LetGoOfKept();
+}
+
 TEST_F(TAssetManagerTest, FoundAssetsAreCastOnlyToTheirOwnKind) {
   auto fake = Make("fake");
   auto other = std::make_shared<OtherAsset>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/system/gfx/GfxRig.h"
 
 namespace {
@@ -33,6 +35,44 @@ TEST_F(BlitTest, FillWithoutAreaCoversTheSurfaceAndKeepsOnlyTheFormatsBits) {
   EXPECT_EQ(PixelAt(*surface, 2, 1), 0x1234u);
   Rect inverted{4, 0, 2, 2};
   EXPECT_EQ(surface->Fill(&inverted, 0), Result::InvalidArgument);
+}
+
+// A surface starts as zeros that a fill of zeros need not write; once
+// anything reached its pixels, that fill clears them, whichever way it came.
+TEST_F(BlitTest, FillOfZerosClearsWhateverReachedThePixels) {
+  struct Case {
+    const char* what;
+    std::function<void(Surface&)> write;
+  };
+  const Case cases[] = {
+      {"nothing", [](Surface&) {}},
+      {"a lock", [](Surface& surface) { SetPixel(surface, 1, 1, 0x123456); }},
+      {"a copy",
+       [this](Surface& surface) {
+         std::shared_ptr<Surface> source = Make(4, 4, PixelLayout::X8R8G8B8);
+         Number(*source);
+         ASSERT_EQ(surface.Blit(nullptr, *source, nullptr, 0), Result::Ok);
+       }},
+      {"a fill", [](Surface& surface) { ASSERT_EQ(surface.Fill(nullptr, 0x00FF00), Result::Ok); }},
+      {"the device's drawing",
+       [](Surface& surface) {
+         LockedPixels pixels;
+         ASSERT_EQ(surface.LockForRendering(pixels), Result::Ok);
+         WritePixel(pixels.bits, 4, 0xABCDEF);
+         ASSERT_EQ(surface.Unlock(), Result::Ok);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::shared_ptr<Surface> surface = Make(4, 4, PixelLayout::X8R8G8B8);
+    c.write(*surface);
+    ASSERT_EQ(surface->Fill(nullptr, 0), Result::Ok);
+    for (int32_t y = 0; y < 4; ++y) {
+      for (int32_t x = 0; x < 4; ++x) ASSERT_EQ(PixelAt(*surface, x, y), 0u) << x << "," << y;
+    }
+    ASSERT_EQ(surface->Fill(nullptr, 0x0000FF), Result::Ok);
+    EXPECT_EQ(PixelAt(*surface, 3, 3), 0x0000FFu) << "a colour is written after the zeros";
+  }
 }
 
 TEST_F(BlitTest, CopiesAreClippedAtEveryEdgeOfTheTarget) {
