@@ -65,6 +65,7 @@ void TDxTextureData::DropSurface() {
   mSurface.reset();
   mLockBuffer = {};
   mLockBuffered = false;
+  mLockedWithAlphaSet.reset();
 }
 
 void TDxTextureData::Release() { DropSurface(); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "media/texture/TTextureData.h"
@@ -95,6 +96,8 @@ class TDxTextureData final : public TTextureData {
   std::map<TString, PaletteTable> mNamedPalettes;
   LockBuffer mLockBuffer;
   bool mLockBuffered = false;  // Lock handed out mLockBuffer, not the surface
+  // The X8R8G8B8 surface Lock handed out with its unused bytes set to 0xFF.
+  std::optional<sys::gfx::LockedPixels> mLockedWithAlphaSet;
 };
 
 // The display texture data works on: the platform's, when it is ours.

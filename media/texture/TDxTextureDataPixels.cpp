@@ -30,6 +30,14 @@ uint8_t* RowOf(const sys::gfx::LockedPixels& locked, int32_t y) {
   return locked.bits + static_cast<size_t>(y) * static_cast<size_t>(locked.pitch);
 }
 
+// Every pixel of the locked rows as (pixel & keep) | set, where it is.
+void MaskInPlace(const sys::gfx::LockedPixels& locked, uint32_t keep, uint32_t set) {
+  for (int32_t y = 0; y < locked.height; ++y) {
+    uint8_t* row = RowOf(locked, y);
+    sys::gfx::CopyMaskedRow(row, row, locked.width, keep, set);
+  }
+}
+
 // The two 32-bit layouts, whose rows move without channel work.
 bool IsWide(sys::gfx::PixelLayout layout) {
   return layout == sys::gfx::PixelLayout::X8R8G8B8 || layout == sys::gfx::PixelLayout::A8R8G8B8;
@@ -116,18 +124,26 @@ bool TDxTextureData::CopyOut(LockBuffer& out) {
   return true;
 }
 
-// A surface of A8R8G8B8 is handed out as it is; any other as a converted
-// copy of the whole surface, zero beyond the image, written back by Unlock.
-// The copy's memory is given back at Unlock and comes zeroed from calloc at
-// the next Lock, so that only the image's pixels are written into it.
+// A surface of A8R8G8B8 is handed out as it is, and so is one of X8R8G8B8
+// that the image fills, its unused bytes set to alpha 0xFF until Unlock
+// clears them again; any other as a converted copy of the whole surface,
+// zero beyond the image, written back by Unlock. The copy's memory is given
+// back at Unlock and comes zeroed from calloc at the next Lock, so that only
+// the image's pixels are written into it.
 bool TDxTextureData::Lock(void** pixels, int32_t* width, int32_t* height, int32_t* pitch) {
-  if (!mSurface || mLockBuffered) return false;
+  if (!mSurface || mLockBuffered || mLockedWithAlphaSet) return false;
   const std::pair<int32_t, int32_t> size{mSurface->Width(), mSurface->Height()};
+  const sys::gfx::PixelLayout layout = sys::gfx::LayoutOf(mSurface->Format());
+  const bool imageFillsSurface = mWidth >= size.first && mHeight >= size.second;
   int32_t rowBytes = 0;
   void* bits = nullptr;
   sys::gfx::LockedPixels locked;
-  if (mSurface->Format() == sys::gfx::MakePixelFormat(sys::gfx::PixelLayout::A8R8G8B8) &&
+  if ((layout == sys::gfx::PixelLayout::A8R8G8B8 || (layout == sys::gfx::PixelLayout::X8R8G8B8 && imageFillsSurface)) &&
       mSurface->Lock(nullptr, locked) == Result::Ok) {
+    if (layout == sys::gfx::PixelLayout::X8R8G8B8) {
+      MaskInPlace(locked, 0xFFFFFFFFu, 0xFF000000u);
+      mLockedWithAlphaSet = locked;
+    }
     bits = locked.bits;
     rowBytes = locked.pitch;
   } else {
@@ -148,6 +164,10 @@ bool TDxTextureData::Lock(void** pixels, int32_t* width, int32_t* height, int32_
 }
 
 void TDxTextureData::Unlock() {
+  if (mLockedWithAlphaSet) {
+    MaskInPlace(*mLockedWithAlphaSet, 0x00FFFFFFu, 0);
+    mLockedWithAlphaSet.reset();
+  }
   if (!mLockBuffered) {
     if (mSurface) mSurface->Unlock();
     return;

@@ -197,6 +197,33 @@ TEST_F(TextureSurfaceTest, LockAndUnlockRoundTripEverySurfaceDepth) {
   }
 }
 
+// An X8R8G8B8 surface that the image fills (a render texture) is handed out
+// as it is, reading as the copy would: alpha 0xFF, which the surface itself
+// never keeps.
+TEST_F(TextureSurfaceTest, ASurfaceTheImageFillsIsLockedInPlaceWithOpaqueAlpha) {
+  Open(800, 600, false, 32);
+  std::shared_ptr<TTexture> texture = Blank(4, 2, TTextureData::kRenderTarget);
+  ASSERT_EQ(LayoutOf(texture), PixelLayout::X8R8G8B8);
+  void* bits = nullptr;
+  int32_t width = 0, height = 0, pitch = 0;
+  ASSERT_TRUE(texture->Lock(&bits, &width, &height, &pitch));
+  EXPECT_FALSE(texture->Lock(nullptr, nullptr, nullptr, nullptr)) << "one lock at a time";
+  auto* row = static_cast<uint32_t*>(bits);
+  EXPECT_EQ(row[3], 0xFF000000u);
+  row[0] = 0x80402010u;
+  texture->Unlock();
+
+  sys::gfx::LockedPixels surface;
+  ASSERT_EQ(SurfaceOf(texture).Lock(nullptr, surface), Result::Ok);
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(surface.bits)[0], 0x00402010u) << "no alpha kept";
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(surface.bits)[3], 0u);
+  ASSERT_EQ(SurfaceOf(texture).Unlock(), Result::Ok);
+  std::vector<uint32_t> pixels = LockedPixels(texture);
+  ASSERT_EQ(pixels.size(), 8u);
+  EXPECT_EQ(pixels[0], 0xFF402010u);
+  EXPECT_EQ(pixels[7], 0xFF000000u);
+}
+
 TEST_F(TextureSurfaceTest, NullOutPointersOfLockAreSkippedAndPaletteSurfacesCannotBeLocked) {
   std::shared_ptr<TTexture> texture = Blank(4, 4, 0);
   EXPECT_TRUE(texture->Lock(nullptr, nullptr, nullptr, nullptr));
