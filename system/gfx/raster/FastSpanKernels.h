@@ -395,58 +395,88 @@ struct Kernels {
   // are kept for the rows below that read them again.
   static constexpr int32_t kCachedColumns = 256;
 
+  // Where each group of pixels [first, first + count) of the span reads a
+  // texture row, the same on every row: its columns i0 and i1 (as offsets
+  // from a window's first column where the group reads a window of texels),
+  // and the weights between them.
+  struct Columns {
+    explicit Columns(const FastSpan& span, int32_t first, int32_t count) : count(count) {
+      const FastDraw& draw = *span.draw;
+      for (int32_t k = 0; k < count; k += N) {
+        const int32_t g = k / N;
+        I weightU;
+        const I i = Coordinate(span.s, first + k, weightU);
+        I i0 = Address(i, draw.width, draw.wrapMaskU);
+        I i1 = Address(V::Add32(i, V::Splat(1)), draw.width, draw.wrapMaskU);
+        window[g] = -1;
+        if (int32_t start; draw.wrapMaskU < 0 && V::Window(i0, i1, span.s.step >= 0, draw.width, start)) {
+          window[g] = start;
+          i0 = V::Sub32(i0, V::Splat(static_cast<uint32_t>(start)));
+          i1 = V::Sub32(i1, V::Splat(static_cast<uint32_t>(start)));
+        }
+        neighbours[g] = V::AllOnes(V::CmpEq32(i1, V::Add32(i0, V::Splat(1))));
+        left[g] = i0;
+        right[g] = i1;
+        SpreadWeights(weightU, weightLow[g], weightHigh[g]);
+      }
+    }
+    int32_t count;
+    int32_t window[kCachedColumns / N];  // -1 where the group gathers its texels
+    bool neighbours[kCachedColumns / N];
+    I left[kCachedColumns / N];
+    I right[kCachedColumns / N];
+    I weightLow[kCachedColumns / N];
+    I weightHigh[kCachedColumns / N];
+  };
+
   // One texture row lerped between its columns i0 and i1 with the weights
   // along the row: each pixel's channels in 16-bit lanes, the low and the
-  // high half of each vector apart, as Bilinear lerps them.
+  // high half of each vector apart, as Bilinear lerps them. `clear` where
+  // every texel the group reads has alpha 0.
   struct LerpedRow {
     const uint32_t* texels = nullptr;
     I lanes[kCachedColumns / N][2];
+    bool clear[kCachedColumns / N];
   };
 
-  // The row at `texels` lerped along pixels [first, first + count) of the span.
-  static void LerpRow(const FastSpan& span, const uint32_t* texels, int32_t first, int32_t count, LerpedRow& out) {
-    const FastDraw& draw = *span.draw;
+  // The row at `texels` lerped at the columns.
+  static void LerpRow(const FastDraw& draw, const Columns& columns, const uint32_t* texels, LerpedRow& out) {
     const I alphaOr = V::Splat(draw.alphaOr), zero = V::Zero();
-    for (int32_t k = 0; k < count; k += N) {
-      I weightU;
-      const I i = Coordinate(span.s, first + k, weightU);
-      const I i0 = Address(i, draw.width, draw.wrapMaskU);
-      const I i1 = Address(V::Add32(i, V::Splat(1)), draw.width, draw.wrapMaskU);
+    for (int32_t g = 0; g * N < columns.count; ++g) {
       I left, right;
-      if (int32_t window; draw.wrapMaskU < 0 && V::Window(i0, i1, span.s.step >= 0, draw.width, window)) {
-        const I start = V::Splat(static_cast<uint32_t>(window));
-        left = V::Or(V::FromWindow(texels + window, V::Sub32(i0, start)), alphaOr);
-        right = V::Or(V::FromWindow(texels + window, V::Sub32(i1, start)), alphaOr);
+      if (const int32_t start = columns.window[g]; start >= 0) {
+        left = V::Or(V::FromWindow(texels + start, columns.left[g]), alphaOr);
+        right = V::Or(V::FromWindow(texels + start, columns.right[g]), alphaOr);
       } else {
-        const bool neighbours = V::AllOnes(V::CmpEq32(i1, V::Add32(i0, V::Splat(1))));
-        RowCorners(texels, zero, i0, i1, neighbours, alphaOr, left, right);
+        RowCorners(texels, zero, columns.left[g], columns.right[g], columns.neighbours[g], alphaOr, left, right);
       }
-      I uLow, uHigh;
-      SpreadWeights(weightU, uLow, uHigh);
-      out.lanes[k / N][0] = Lerp(V::UnpackLo8(left, zero), V::UnpackLo8(right, zero), uLow);
-      out.lanes[k / N][1] = Lerp(V::UnpackHi8(left, zero), V::UnpackHi8(right, zero), uHigh);
+      out.clear[g] = V::AllOnes(V::CmpEq32(V::Srli32(V::Or(left, right), 24), zero));
+      out.lanes[g][0] = Lerp(V::UnpackLo8(left, zero), V::UnpackLo8(right, zero), columns.weightLow[g]);
+      out.lanes[g][1] = Lerp(V::UnpackHi8(left, zero), V::UnpackHi8(right, zero), columns.weightHigh[g]);
     }
     out.texels = texels;
   }
 
   // The lerped row of `texels`, lerped anew in place of one that does not
   // hold `keep` when neither holds it.
-  static const LerpedRow& Lerped(const FastSpan& span, const uint32_t* texels, const uint32_t* keep, int32_t first,
-                                 int32_t count, LerpedRow (&rows)[2]) {
+  static const LerpedRow& Lerped(const FastDraw& draw, const Columns& columns, const uint32_t* texels,
+                                 const uint32_t* keep, LerpedRow (&rows)[2]) {
     for (const LerpedRow& row : rows) {
       if (row.texels == texels) return row;
     }
     LerpedRow& slot = rows[0].texels == keep ? rows[1] : rows[0];
-    LerpRow(span, texels, first, count, slot);
+    LerpRow(draw, columns, texels, slot);
     return slot;
   }
 
   // The texels of one row of the box from its two lerped texture rows: the
   // lerp between them, as Bilinear ends; with no weight on the second, the
   // first. Where every texel has alpha 0 and that leaves the target as it
-  // is, `clear`.
+  // is, `clear`: so it is where every texel both rows read has.
   struct BetweenRows {
     I At(int32_t k, int32_t, bool& clear) const {
+      clear = clearLeaves && top->clear[k / N] && (oneRow || bottom->clear[k / N]);
+      if (clear) return V::Zero();
       const I* above = top->lanes[k / N];
       I texel;
       if (oneRow) {
@@ -474,12 +504,13 @@ struct Kernels {
       for (int32_t first = 0; first < box.span.count; first += kCachedColumns) {
         FastSpan part = span;
         part.count = box.span.count - first < kCachedColumns ? box.span.count - first : kCachedColumns;
+        const Columns columns(span, first, part.count);
         rows[0].texels = rows[1].texels = nullptr;
         for (int32_t r = 0; r < box.count; ++r) {
           const FastRow& row = box.rows[r];
           const bool oneRow = row.weightV == 0;
-          const LerpedRow& top = Lerped(span, row.row0, oneRow ? row.row0 : row.row1, first, part.count, rows);
-          const LerpedRow& bottom = oneRow ? top : Lerped(span, row.row1, row.row0, first, part.count, rows);
+          const LerpedRow& top = Lerped(draw, columns, row.row0, oneRow ? row.row0 : row.row1, rows);
+          const LerpedRow& bottom = oneRow ? top : Lerped(draw, columns, row.row1, row.row0, rows);
           part.target = row.target + first;
           const I weightV = V::Splat16(static_cast<uint16_t>(row.weightV));
           Write(part, BetweenRows{&top, &bottom, oneRow, draw.clearLeaves, weightV}, blend);

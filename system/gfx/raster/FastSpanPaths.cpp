@@ -1,5 +1,6 @@
 #include "system/gfx/raster/FastSpanPaths.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -102,20 +103,23 @@ bool IsOneToOne(const Span& span, int32_t& column, int32_t& row) {
 }
 
 // Row bilinear's two texture rows and the weight between them for a span
-// whose t is the same at every pixel: the plain shader's steps, once.
-void RowPair(const DrawSetup& setup, const Span& span, const uint32_t*& row0, const uint32_t*& row1,
+// whose t is the same at every pixel: the plain shader's steps, once, its
+// rows addressed as the fast draw addresses them (as pixel::Address does for
+// the modes the paths take).
+void RowPair(const FastDraw& draw, const Span& span, const uint32_t*& row0, const uint32_t*& row1,
              int32_t& weightV) {
-  const TextureLevel& level = *span.level;
-  const TextureAddress addressV = setup.states->stage.addressV;
   const float t = pixel::LimitCoordinate(span.t.base - 0.5f);
   const float whole = std::floor(t);
   const auto j = static_cast<int32_t>(whole);
   weightV = static_cast<int32_t>((t - whole) * pixel::kWeightScale);
-  row0 = reinterpret_cast<const uint32_t*>(level.Row(pixel::Address(addressV, j, level.height)));
-  row1 = reinterpret_cast<const uint32_t*>(level.Row(pixel::Address(addressV, j + 1, level.height)));
+  auto address = [&](int32_t row) {
+    return draw.wrapMaskV >= 0 ? row & draw.wrapMaskV : std::clamp(row, 0, draw.height - 1);
+  };
+  row0 = draw.texels + static_cast<intptr_t>(address(j)) * draw.stride;
+  row1 = draw.texels + static_cast<intptr_t>(address(j + 1)) * draw.stride;
 }
 
-bool Sample(const DrawSetup& setup, const Span& span, FastSpan& fast) {
+bool Sample(const Span& span, FastSpan& fast) {
   const FastDraw& draw = *fast.draw;
   if (int32_t column, row; IsOneToOne(span, column, row)) {
     fast.sampling = Sampling::OneToOne;
@@ -132,7 +136,7 @@ bool Sample(const DrawSetup& setup, const Span& span, FastSpan& fast) {
     return true;
   }
   fast.sampling = Sampling::RowBilinear;
-  RowPair(setup, span, fast.row0, fast.row1, fast.weightV);
+  RowPair(draw, span, fast.row0, fast.row1, fast.weightV);
   return true;
 }
 
@@ -286,7 +290,7 @@ bool RowOf(const DrawSetup& setup, const FastSpan& fast, const Span& span, FastR
   }
   // Row bilinear steps every row's columns from the first row's s.
   if (!SameBits(span.s.base, fast.s.base)) return false;
-  RowPair(setup, span, row.row0, row.row1, row.weightV);
+  RowPair(draw, span, row.row0, row.row1, row.weightV);
   return true;
 }
 
@@ -325,7 +329,7 @@ FastSpan FastSpanOf(const DrawSetup& setup, const Span& span) {
   fast.count = span.count;
   fast.s = span.s;
   fast.t = span.t;
-  if (!Sample(setup, span, fast)) fast.sampling = Sampling::None;
+  if (!Sample(span, fast)) fast.sampling = Sampling::None;
   return fast;
 }
 
