@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "system/gfx/PixelCopy.h"
 #include "system/gfx/raster/PixelMath.h"
 
 namespace sys::gfx {
@@ -145,12 +146,7 @@ Result Device3d::Clear(uint32_t flags, uint32_t argb, float z) {
   const Viewport3d& vp = mViewport;
   if (target.Held()) {
     const LockedPixels& pixels = target.Pixels();
-    const uint32_t value = PixelFromArgb(pixels.format, argb);
-    const uint32_t bytes = pixels.format.BytesPerPixel();
-    for (int32_t y = vp.y; y < vp.y + vp.height; ++y) {
-      uint8_t* row = pixels.bits + static_cast<intptr_t>(y) * pixels.pitch + static_cast<intptr_t>(vp.x) * bytes;
-      for (int32_t x = 0; x < vp.width; ++x) WritePixel(row + x * bytes, bytes, value);
-    }
+    FillPixels(pixels, Rect{vp.x, vp.y, vp.x + vp.width, vp.y + vp.height}, PixelFromArgb(pixels.format, argb));
   }
   if (depth.Held()) {
     const DepthView view = DepthViewOf(depth.Pixels());
