@@ -163,8 +163,6 @@ void BandedRasterizer::Publish(Command& command) {
     mLast->next = &command;
   } else {
     mFirst = &command;
-    const int workers = WorkerCount();
-    mStreaming = BandWorkers::Shared().Open(workers, PlayReady, this);
   }
   mLast = &command;
   ++mRecorded;
@@ -174,13 +172,34 @@ void BandedRasterizer::Publish(Command& command) {
   constexpr uint32_t kMostWaiting = 64;
   mUnpublished += static_cast<int64_t>(std::max(0, command.bottom - command.top)) * command.width;
   if (mUnpublished < kWorthHandingOut && mRecorded - mPublished.load(std::memory_order_relaxed) < kMostWaiting) return;
-  mPublished.store(mRecorded, std::memory_order_release);
+  HandOut();
   mUnnudged += mUnpublished;
   mUnpublished = 0;
   if (mStreaming && mUnnudged >= kWorthWaking) {
     BandWorkers::Shared().Nudge();
     mUnnudged = 0;
   }
+}
+
+void BandedRasterizer::WorkOf(const TargetRows& rows, std::vector<uint64_t>& work) {
+  // Each row costs a little however empty, and each draw about its width
+  // on every row it spans.
+  work.resize(static_cast<size_t>(rows.height));
+  int64_t width = 0;
+  for (int32_t row = 0; row < rows.height; ++row) {
+    width += rows.workChange[static_cast<size_t>(row)];
+    work[static_cast<size_t>(row)] = 1 + static_cast<uint64_t>(std::max<int64_t>(0, width));
+  }
+}
+
+void BandedRasterizer::HandOut() {
+  // The workers are called for the first draws handed out, not the first
+  // recorded: a frame of little work wakes them once, at its end.
+  if (!mOpened) {
+    mOpened = true;
+    mStreaming = BandWorkers::Shared().Open(WorkerCount(), PlayReady, this);
+  }
+  mPublished.store(mRecorded, std::memory_order_release);
 }
 
 bool BandedRasterizer::RecordStates() {
@@ -315,7 +334,15 @@ bool BandedRasterizer::AllPlayed() const {
 
 void BandedRasterizer::Finish() {
   if (mRecorded == 0) return;
-  mPublished.store(mRecorded, std::memory_order_release);
+  if (!mOpened) {
+    // Nothing is drawn yet: the bands split this recording's own work.
+    std::vector<uint64_t> work;
+    for (TargetRows& rows : mTargets) {
+      WorkOf(rows, work);
+      rows.edges = SplitRows(work, mBandCount);
+    }
+  }
+  HandOut();
   if (mStreaming) BandWorkers::Shared().Nudge();
   for (int looks = 1; !AllPlayed(); ++looks) {
     // The last bands are the workers' own: a held-back worker gets the
@@ -339,14 +366,7 @@ void BandedRasterizer::Reset() {
       if (mRowWork.size() == kTargetsKept) mRowWork.erase(mRowWork.begin());
       kept = mRowWork.insert(mRowWork.end(), RowWork{rows.pixels, rows.width, rows.height, rows.pitch, {}});
     }
-    // Each row costs a little however empty, and each draw about its width
-    // on every row it spans.
-    kept->work.resize(static_cast<size_t>(rows.height));
-    int64_t width = 0;
-    for (int32_t row = 0; row < rows.height; ++row) {
-      width += rows.workChange[static_cast<size_t>(row)];
-      kept->work[static_cast<size_t>(row)] = 1 + static_cast<uint64_t>(std::max<int64_t>(0, width));
-    }
+    WorkOf(rows, kept->work);
   }
   mTargets.clear();
   for (Band& band : mBands) {
@@ -362,6 +382,7 @@ void BandedRasterizer::Reset() {
   mPublished.store(0, std::memory_order_relaxed);
   mUnpublished = 0;
   mUnnudged = 0;
+  mOpened = false;
   mStreaming = false;
   mWritten.clear();
   mSampled.clear();

@@ -128,8 +128,13 @@ class BandedRasterizer {
   TargetRows* RowsOf(const ColourView& colour);
   // Notes where the command's vertices lie.
   static void Bound(Command& command);
-  // Hands the command to the bands, opening the stream with the first.
+  // Records the command for the bands, and hands out what waits when
+  // there is enough of it.
   void Publish(Command& command);
+  // The work of each of the target's rows in this recording.
+  static void WorkOf(const TargetRows& rows, std::vector<uint64_t>& work);
+  // Hands every recorded command to the bands, opening the stream first.
+  void HandOut();
   // Plays what the bands have not yet drawn of what is handed out, each
   // band on one thread at a time; false when there was nothing to take.
   static bool PlayReady(void* self);
@@ -159,7 +164,8 @@ class BandedRasterizer {
   int64_t mUnpublished = 0;  // pixels recorded but not yet handed out
   int64_t mUnnudged = 0;  // pixels handed out since the workers were nudged
   int mBandCount = 1;
-  bool mStreaming = false;  // whether the workers' stream is open
+  bool mOpened = false;  // whether the workers were called for this recording
+  bool mStreaming = false;  // whether they came: the workers' stream is open
   std::array<Band, kMaxBands> mBands;
   std::vector<ByteRange> mWritten;  // by pending draws
   std::vector<ByteRange> mSampled;
