@@ -5,12 +5,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 
 namespace sys::gfx {
 namespace {
 
 std::atomic<int> gSetCount{0};
+
+// Lets the other thread of the core run while this one waits on memory.
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 // The cores this process may run on, as taskset or a container leaves them.
 int UsableCores() {
@@ -80,50 +88,96 @@ void BandWorkers::StartWorkers(int count) {
   }
   while (static_cast<int>(mThreads.size()) < count - 1) {
     const int worker = static_cast<int>(mThreads.size()) + 1;
-    mThreads.emplace_back([this, worker, generation = mGeneration] { Serve(worker, generation); });
+    mThreads.emplace_back([this, worker, generation = mGeneration.load()] { Serve(worker, generation); });
   }
 }
 
-void BandWorkers::TakeBands() {
-  for (int band = mNextBand.fetch_add(1); band < mBands; band = mNextBand.fetch_add(1)) mWork(mContext, band);
-}
-
-void BandWorkers::Run(int workers, int bands, Work work, void* context) {
-  workers = std::clamp(workers, 1, kMaxWorkers);
-  if (workers == 1) {
-    for (int band = 0; band < bands; ++band) work(context, band);
-    return;
-  }
-  std::lock_guard running(mRunning);
+bool BandWorkers::Open(int workers, Work work, void* context) {
+  const std::thread::id caller = std::this_thread::get_id();
   {
-    std::lock_guard guard(mMutex);
-    StartWorkers(workers);
+    // No lock is held while a stream is open, as the caller takes its own
+    // locks between drawing and finishing.
+    std::unique_lock guard(mMutex);
+    if (mOwner == caller) return false;
+    mFree.wait(guard, [this] { return mOwner == std::thread::id{}; });
+    mOwner = caller;
+    mWorkers = std::clamp(workers, 1, kMaxWorkers);
+    StartWorkers(mWorkers);
     mWork = work;
     mContext = context;
-    mBands = bands;
-    mNextBand.store(0);
-    mWorkers = workers;
-    mUnfinished = workers - 1;
-    ++mGeneration;
+    mGeneration.fetch_add(1);
+    mOpen.store(true);
   }
   mWake.notify_all();
-  TakeBands();
-  std::unique_lock guard(mMutex);
-  mDone.wait(guard, [this] { return mUnfinished == 0; });
-  mWork = nullptr;
-  mContext = nullptr;
+  return true;
+}
+
+void BandWorkers::Nudge() {
+  // Against Help's rest: either this sees the worker resting, or the worker
+  // sees this nudge before it rests.
+  mNudges.fetch_add(1);
+  if (mResting.load() == 0) return;
+  { std::lock_guard guard(mMutex); }
+  mWake.notify_all();
+}
+
+void BandWorkers::Close() {
+  {
+    std::lock_guard guard(mMutex);
+    mOpen.store(false);
+  }
+  mWake.notify_all();
+  while (mActive.load() != 0) Pause();
+  {
+    std::lock_guard guard(mMutex);
+    mWork = nullptr;
+    mContext = nullptr;
+    mOwner = std::thread::id{};
+  }
+  mFree.notify_all();
 }
 
 void BandWorkers::Serve(int worker, uint64_t seen) {
   std::unique_lock guard(mMutex);
   for (;;) {
-    mWake.wait(guard, [&] { return mGeneration != seen; });
-    seen = mGeneration;
+    mWake.wait(guard, [&] { return mGeneration.load() != seen && mOpen.load(); });
+    seen = mGeneration.load();
     if (worker >= mWorkers) continue;
     guard.unlock();
-    TakeBands();
+    Help(seen);
     guard.lock();
-    if (--mUnfinished == 0) mDone.notify_one();
+  }
+}
+
+bool BandWorkers::WorkOnce(uint64_t generation) {
+  // Counted while it works, so that Close waits for it; a worker that only
+  // looks, or is held back between looks, keeps nobody waiting.
+  mActive.fetch_add(1);
+  const bool found = mOpen.load() && mGeneration.load() == generation && mWork(mContext);
+  mActive.fetch_sub(1);
+  return found;
+}
+
+void BandWorkers::Help(uint64_t generation) {
+  // A worker that finds nothing looks again for a while, as the next draw
+  // is often near, before it rests.
+  constexpr auto kLooking = std::chrono::microseconds(10);
+  auto lastFound = std::chrono::steady_clock::now();
+  for (int looks = 0;; ++looks) {
+    const uint64_t nudges = mNudges.load();
+    if (WorkOnce(generation)) {
+      lastFound = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (!mOpen.load() || mGeneration.load() != generation) return;
+    Pause();
+    if (looks % 16 != 0 || std::chrono::steady_clock::now() - lastFound < kLooking) continue;
+    std::unique_lock guard(mMutex);
+    mResting.fetch_add(1);
+    mWake.wait(guard, [&] { return mNudges.load() != nudges || !mOpen.load() || mGeneration.load() != generation; });
+    mResting.fetch_sub(1);
+    if (!mOpen.load() || mGeneration.load() != generation) return;
+    lastFound = std::chrono::steady_clock::now();
   }
 }
 

@@ -37,42 +37,53 @@ using BandEdges = std::array<int32_t, kMaxBands + 1>;
 // that differ in height by at most a row.
 BandEdges SplitRows(const std::vector<uint64_t>& work, int count);
 
-// Threads that draw the bands of a frame. Started when first needed, parked
-// on a condition while there is nothing to draw, and kept for the process's
-// life.
+// Threads that draw the bands of a frame while it is still being recorded.
+// Started when first needed, parked on a condition while no frame is open,
+// and kept for the process's life.
 class BandWorkers {
  public:
   // The process's workers.
   static BandWorkers& Shared();
 
-  // Calls work(context, band) once for every band in [0, bands), on the
-  // calling thread and `workers` - 1 worker threads, each taking the next
-  // band not yet taken until none is left, and returns when all are done.
-  // One caller at a time is served; others wait their turn.
-  using Work = void (*)(void* context, int band);
-  void Run(int workers, int bands, Work work, void* context);
+  // Work handed out while a stream is open: does what it finds ready and
+  // tells whether there was any.
+  using Work = bool (*)(void* context);
+
+  // Opens a stream: until Close, `workers` - 1 worker threads call
+  // work(context) over and over, resting when it finds nothing until the
+  // next Nudge. One stream at a time: a caller on another thread waits for
+  // the open one to close; false, opening nothing, when this thread's own
+  // stream is open, whose work the caller then does itself.
+  bool Open(int workers, Work work, void* context);
+  // Tells resting workers that there is more work.
+  void Nudge();
+  // Returns when no worker calls the work any more.
+  void Close();
 
  private:
   BandWorkers() = default;
   // Workers made before a fork belong to the parent: the child makes its own.
   void StartWorkers(int count);
-  // Takes bands of every Run after generation `seen` that wants worker `worker`.
+  // Serves every stream after generation `seen` that wants worker `worker`.
   void Serve(int worker, uint64_t seen);
-  // Draws bands until none is left.
-  void TakeBands();
+  // Works for the stream of `generation` until it closes.
+  void Help(uint64_t generation);
+  // Calls the work once if the stream of `generation` is still open.
+  bool WorkOnce(uint64_t generation);
 
-  std::mutex mRunning;  // one Run at a time
   std::mutex mMutex;
   std::condition_variable mWake;
-  std::condition_variable mDone;
+  std::condition_variable mFree;  // no stream is open
+  std::thread::id mOwner;  // the thread whose stream is open
   std::vector<std::thread> mThreads;  // worker n at n - 1; the caller is worker 0
   std::vector<std::thread> mForsaken;  // made before a fork, in the parent
   int mStartedIn = 0;  // the process id the threads run in
-  uint64_t mGeneration = 0;
+  std::atomic<uint64_t> mGeneration{0};  // of the stream opened last
   int mWorkers = 0;
-  int mUnfinished = 0;  // workers still taking bands
-  int mBands = 0;
-  std::atomic<int> mNextBand{0};
+  std::atomic<bool> mOpen{false};
+  std::atomic<int> mActive{0};  // workers inside the stream's work
+  std::atomic<int> mResting{0};
+  std::atomic<uint64_t> mNudges{0};
   Work mWork = nullptr;
   void* mContext = nullptr;
 };

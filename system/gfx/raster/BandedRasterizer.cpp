@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <thread>
+#include <type_traits>
 #include <utility>
-
 
 namespace sys::gfx {
 namespace {
@@ -72,49 +74,69 @@ void BandedRasterizer::SetPath(Rasterizer::Path path) {
   mCurrentChanged = true;
 }
 
+template <typename T>
+T* BandedRasterizer::Arena::Make(size_t count) {
+  static_assert(std::is_trivially_destructible_v<T>);
+  const size_t bytes = sizeof(T) * count;
+  auto fits = [&](size_t chunk, size_t used) {
+    const size_t at = (used + alignof(T) - 1) / alignof(T) * alignof(T);
+    return at + bytes <= mSizes[chunk] ? at : SIZE_MAX;
+  };
+  size_t at = mChunk < mChunks.size() ? fits(mChunk, mUsed) : SIZE_MAX;
+  if (at == SIZE_MAX) {
+    if (mChunk < mChunks.size()) ++mChunk;
+    mUsed = 0;
+    if (mChunk == mChunks.size() || fits(mChunk, 0) == SIZE_MAX) {
+      const size_t size = std::max(kChunkBytes, bytes);
+      mChunks.insert(mChunks.begin() + static_cast<std::ptrdiff_t>(mChunk), std::make_unique<std::byte[]>(size));
+      mSizes.insert(mSizes.begin() + static_cast<std::ptrdiff_t>(mChunk), size);
+    }
+    at = 0;
+  }
+  mUsed = at + bytes;
+  T* made = reinterpret_cast<T*>(mChunks[mChunk].get() + at);
+  for (size_t k = 0; k < count; ++k) new (made + k) T;
+  return made;
+}
+
 void BandedRasterizer::DrawTriangle(const TransformedVertex& a, const TransformedVertex& b,
                                     const TransformedVertex& c) {
-  const TransformedVertex* corners[3] = {&a, &b, &c};
+  const TransformedVertex corners[3] = {a, b, c};
   if (!Record(Kind::Triangle, corners, 3)) mRaster.DrawTriangle(a, b, c);
 }
 
 void BandedRasterizer::DrawQuad(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
                                 const TransformedVertex& d) {
-  const TransformedVertex* corners[4] = {&a, &b, &c, &d};
+  const TransformedVertex corners[4] = {a, b, c, d};
   if (!Record(Kind::Quad, corners, 4)) mRaster.DrawQuad(a, b, c, d);
 }
 
 void BandedRasterizer::DrawLine(const TransformedVertex& a, const TransformedVertex& b) {
-  const TransformedVertex* ends[2] = {&a, &b};
+  const TransformedVertex ends[2] = {a, b};
   if (!Record(Kind::Line, ends, 2)) mRaster.DrawLine(a, b);
 }
 
 void BandedRasterizer::DrawLineList(const TransformedVertex* vertices, uint32_t count) {
-  if (!Record(Kind::LineList, nullptr, 0)) {
-    mRaster.DrawLineList(vertices, count);
-    return;
-  }
-  Command& command = mCommands.back();
-  command.count = count;
-  mVertices.insert(mVertices.end(), vertices, vertices + count);
-  Bound(command);
+  if (!Record(Kind::LineList, vertices, count)) mRaster.DrawLineList(vertices, count);
 }
 
-bool BandedRasterizer::Record(Kind kind, const TransformedVertex* const* vertices, uint32_t count) {
-  if (mCommands.empty() && WorkerCount() == 1) return false;
+bool BandedRasterizer::Record(Kind kind, const TransformedVertex* vertices, uint32_t count) {
+  if (mRecorded == 0 && WorkerCount() == 1) return false;
   if (mCurrentChanged && !RecordStates()) return false;
-  Command& command = mCommands.emplace_back(
-      Command{kind, static_cast<uint32_t>(mBlocks.size() - 1), static_cast<uint32_t>(mVertices.size()), count, 0, 0, 0});
-  for (uint32_t k = 0; k < count; ++k) mVertices.push_back(*vertices[k]);
-  if (count > 0) Bound(command);
+  TransformedVertex* copied = mArena.Make<TransformedVertex>(count);
+  std::copy_n(vertices, count, copied);
+  Command& command = *mArena.Make<Command>(1);
+  command = Command{kind, count, mLastBlock, copied, 0, 0, 0, nullptr};
+  Bound(command);
+  Publish(command);
   return true;
 }
 
-void BandedRasterizer::Bound(Command& command) const {
-  const ColourView& target = mBlocks[command.block].colour;
+void BandedRasterizer::Bound(Command& command) {
+  const ColourView& target = command.block->colour;
   float top = std::numeric_limits<float>::infinity(), bottom = -top, left = top, right = -top;
   for (uint32_t k = 0; k < command.count; ++k) {
-    const TransformedVertex& v = mVertices[command.first + k];
+    const TransformedVertex& v = command.vertices[k];
     top = std::min(top, v.y), bottom = std::max(bottom, v.y);
     left = std::min(left, v.x), right = std::max(right, v.x);
   }
@@ -131,10 +153,59 @@ void BandedRasterizer::Bound(Command& command) const {
   command.width = columns < static_cast<float>(target.width) ? static_cast<int32_t>(columns) : target.width;
 }
 
+void BandedRasterizer::Publish(Command& command) {
+  if (command.top < command.bottom) {
+    std::vector<int64_t>& change = command.block->rows->workChange;
+    change[static_cast<size_t>(command.top)] += command.width;
+    change[static_cast<size_t>(command.bottom)] -= command.width;
+  }
+  if (mLast) {
+    mLast->next = &command;
+  } else {
+    mFirst = &command;
+  }
+  mLast = &command;
+  ++mRecorded;
+  // Each batch handed out costs each band a turn: small draws go in
+  // batches, and waking a resting worker waits for more still.
+  constexpr int64_t kWorthHandingOut = 64 * 1024, kWorthWaking = 128 * 1024;
+  constexpr uint32_t kMostWaiting = 64;
+  mUnpublished += static_cast<int64_t>(std::max(0, command.bottom - command.top)) * command.width;
+  if (mUnpublished < kWorthHandingOut && mRecorded - mPublished.load(std::memory_order_relaxed) < kMostWaiting) return;
+  HandOut();
+  mUnnudged += mUnpublished;
+  mUnpublished = 0;
+  if (mStreaming && mUnnudged >= kWorthWaking) {
+    BandWorkers::Shared().Nudge();
+    mUnnudged = 0;
+  }
+}
+
+void BandedRasterizer::WorkOf(const TargetRows& rows, std::vector<uint64_t>& work) {
+  // Each row costs a little however empty, and each draw about its width
+  // on every row it spans.
+  work.resize(static_cast<size_t>(rows.height));
+  int64_t width = 0;
+  for (int32_t row = 0; row < rows.height; ++row) {
+    width += rows.workChange[static_cast<size_t>(row)];
+    work[static_cast<size_t>(row)] = 1 + static_cast<uint64_t>(std::max<int64_t>(0, width));
+  }
+}
+
+void BandedRasterizer::HandOut() {
+  // The workers are called for the first draws handed out, not the first
+  // recorded: a frame of little work wakes them once, at its end.
+  if (!mOpened) {
+    mOpened = true;
+    mStreaming = BandWorkers::Shared().Open(WorkerCount(), PlayReady, this);
+  }
+  mPublished.store(mRecorded, std::memory_order_release);
+}
+
 bool BandedRasterizer::RecordStates() {
   const StateBlock& now = mCurrent;
-  if (!mBlocks.empty()) {
-    const StateBlock& last = mBlocks.back();
+  if (mLastBlock) {
+    const StateBlock& last = *mLastBlock;
     if (SameColour(now.colour, last.colour) && SameDepth(now.depth, last.depth) && now.viewport == last.viewport &&
         now.textured == last.textured && SameTexture(now.texture, last.texture) && now.states == last.states &&
         now.path == last.path) {
@@ -164,8 +235,12 @@ bool BandedRasterizer::RecordStates() {
     Finish();
     return false;
   }
+  if (mRecorded == 0) mBandCount = BandsFor(WorkerCount());
   mCurrentChanged = false;
-  mBlocks.push_back(now);
+  StateBlock* block = mArena.Make<StateBlock>(1);
+  *block = now;
+  block->rows = RowsOf(now.colour);
+  mLastBlock = block;
   auto note = [](std::vector<ByteRange>& into, const std::vector<ByteRange>& ranges) {
     for (const ByteRange& range : ranges) {
       if (std::find(into.begin(), into.end(), range) == into.end()) into.push_back(range);
@@ -176,75 +251,142 @@ bool BandedRasterizer::RecordStates() {
   return true;
 }
 
-void BandedRasterizer::SplitTargets(int count) {
-  mTargetBands.clear();
-  mBlockBands.clear();
-  for (const StateBlock& block : mBlocks) {
-    auto found = std::find_if(mTargetBands.begin(), mTargetBands.end(),
-                              [&](const TargetBands& bands) { return bands.pixels == block.colour.pixels; });
-    mBlockBands.push_back(static_cast<uint32_t>(found - mTargetBands.begin()));
-    if (found != mTargetBands.end()) continue;
-    // Each row costs a little however empty, and each draw about its width
-    // on every row it spans.
-    const int32_t height = block.colour.height;
-    std::vector<int64_t> change(static_cast<size_t>(height) + 1, 0);
-    for (const Command& command : mCommands) {
-      if (mBlocks[command.block].colour.pixels != block.colour.pixels || command.top >= command.bottom) continue;
-      change[static_cast<size_t>(command.top)] += command.width;
-      change[static_cast<size_t>(command.bottom)] -= command.width;
+BandedRasterizer::TargetRows* BandedRasterizer::RowsOf(const ColourView& colour) {
+  auto same = [&](const auto& rows) {
+    return rows.pixels == colour.pixels && rows.width == colour.width && rows.height == colour.height &&
+           rows.pitch == colour.pitch;
+  };
+  auto found = std::find_if(mTargets.begin(), mTargets.end(), same);
+  if (found != mTargets.end()) return &*found;
+  TargetRows& rows = mTargets.emplace_back(
+      TargetRows{colour.pixels, colour.width, colour.height, colour.pitch, {}, {}});
+  rows.workChange.assign(static_cast<size_t>(colour.height) + 1, 0);
+  // Frames follow each other closely: the last one's work is the best
+  // guess of where this one's lies.
+  auto before = std::find_if(mRowWork.begin(), mRowWork.end(), same);
+  rows.edges = before != mRowWork.end()
+                   ? SplitRows(before->work, mBandCount)
+                   : SplitRows(std::vector<uint64_t>(static_cast<size_t>(colour.height), 1), mBandCount);
+  return &rows;
+}
+
+bool BandedRasterizer::PlayReady(void* self) { return static_cast<BandedRasterizer*>(self)->PlayReady(); }
+
+bool BandedRasterizer::PlayReady() {
+  const uint32_t published = mPublished.load(std::memory_order_acquire);
+  // Threads start their rounds at different bands, so as not to meet.
+  static thread_local unsigned start = 0;
+  const int bands = mBandCount;
+  bool played = false;
+  start += 7;
+  for (int k = 0; k < bands; ++k) {
+    const int index = static_cast<int>((start + static_cast<unsigned>(k)) % static_cast<unsigned>(bands));
+    Band& band = mBands[static_cast<size_t>(index)];
+    if (band.played.load(std::memory_order_relaxed) >= published) continue;
+    if (band.taken.exchange(true, std::memory_order_acquire)) continue;
+    const uint32_t from = band.played.load(std::memory_order_relaxed);
+    if (from < published) {
+      Play(band, index, from, published);
+      band.played.store(published, std::memory_order_release);
+      played = true;
     }
-    mRowWork.assign(static_cast<size_t>(height), 0);
-    int64_t width = 0;
-    for (int32_t row = 0; row < height; ++row) {
-      width += change[static_cast<size_t>(row)];
-      mRowWork[static_cast<size_t>(row)] = 1 + static_cast<uint64_t>(std::max<int64_t>(0, width));
-    }
-    mTargetBands.push_back({block.colour.pixels, SplitRows(mRowWork, count)});
+    band.taken.store(false, std::memory_order_release);
   }
+  return played;
 }
 
-void BandedRasterizer::Finish() {
-  if (mCommands.empty()) return;
-  const int workers = WorkerCount();
-  const int bands = BandsFor(workers);
-  SplitTargets(bands);
-  BandWorkers::Shared().Run(workers, bands, PlayBand, this);
-  mBlocks.clear();
-  mCommands.clear();
-  mVertices.clear();
-  mWritten.clear();
-  mSampled.clear();
-  mCurrentChanged = true;
-}
-
-void BandedRasterizer::PlayBand(void* self, int band) { static_cast<const BandedRasterizer*>(self)->Play(band); }
-
-void BandedRasterizer::Play(int band) const {
-  Rasterizer raster;
-  uint32_t applied = std::numeric_limits<uint32_t>::max();
-  int32_t top = 0, bottom = 0;
-  for (const Command& command : mCommands) {
-    if (command.block != applied) {
-      applied = command.block;
-      const StateBlock& block = mBlocks[applied];
-      const BandEdges& edges = mTargetBands[mBlockBands[applied]].edges;
-      top = edges[static_cast<size_t>(band)];
-      bottom = edges[static_cast<size_t>(band) + 1];
+void BandedRasterizer::Play(Band& band, int index, uint32_t from, uint32_t to) const {
+  Rasterizer& raster = band.raster;
+  const Command* command = band.last ? band.last->next : mFirst;
+  for (uint32_t n = from;; command = command->next) {
+    if (command->block != band.applied) {
+      const StateBlock& block = *command->block;
+      band.applied = &block;
+      band.top = block.rows->edges[static_cast<size_t>(index)];
+      band.bottom = block.rows->edges[static_cast<size_t>(index) + 1];
       raster.SetTarget(block.colour, block.depth);
-      raster.SetViewport(Intersect(block.viewport, Rect{0, top, block.colour.width, bottom}));
+      raster.SetViewport(Intersect(block.viewport, Rect{0, band.top, block.colour.width, band.bottom}));
       raster.SetTexture(block.textured ? &block.texture : nullptr);
       raster.SetStates(block.states);
       raster.SetPath(block.path);
     }
-    if (command.bottom <= top || command.top >= bottom) continue;
-    const TransformedVertex* v = &mVertices[command.first];
-    switch (command.kind) {
-      case Kind::Triangle: raster.DrawTriangle(v[0], v[1], v[2]); break;
-      case Kind::Quad: raster.DrawQuad(v[0], v[1], v[2], v[3]); break;
-      case Kind::Line: raster.DrawLine(v[0], v[1]); break;
-      case Kind::LineList: raster.DrawLineList(v, command.count); break;
+    if (command->bottom > band.top && command->top < band.bottom) {
+      const TransformedVertex* v = command->vertices;
+      switch (command->kind) {
+        case Kind::Triangle: raster.DrawTriangle(v[0], v[1], v[2]); break;
+        case Kind::Quad: raster.DrawQuad(v[0], v[1], v[2], v[3]); break;
+        case Kind::Line: raster.DrawLine(v[0], v[1]); break;
+        case Kind::LineList: raster.DrawLineList(v, command->count); break;
+      }
+    }
+    band.last = command;
+    // The last one handed out may not know its next yet.
+    if (++n == to) break;
+  }
+}
+
+bool BandedRasterizer::AllPlayed() const {
+  for (int band = 0; band < mBandCount; ++band) {
+    if (mBands[static_cast<size_t>(band)].played.load(std::memory_order_acquire) != mRecorded) return false;
+  }
+  return true;
+}
+
+void BandedRasterizer::Finish() {
+  if (mRecorded == 0) return;
+  if (!mOpened) {
+    // Nothing is drawn yet: the bands split this recording's own work.
+    std::vector<uint64_t> work;
+    for (TargetRows& rows : mTargets) {
+      WorkOf(rows, work);
+      rows.edges = SplitRows(work, mBandCount);
     }
   }
+  HandOut();
+  if (mStreaming) BandWorkers::Shared().Nudge();
+  for (int looks = 1; !AllPlayed(); ++looks) {
+    // The last bands are the workers' own: a held-back worker gets the
+    // core back sooner when this thread yields now and then.
+    if (!PlayReady() && looks % 64 == 0) std::this_thread::yield();
+  }
+  if (mStreaming) BandWorkers::Shared().Close();
+  Reset();
+}
+
+void BandedRasterizer::Reset() {
+  for (const TargetRows& rows : mTargets) {
+    auto same = [&](const RowWork& work) {
+      return work.pixels == rows.pixels && work.width == rows.width && work.height == rows.height &&
+             work.pitch == rows.pitch;
+    };
+    auto kept = std::find_if(mRowWork.begin(), mRowWork.end(), same);
+    if (kept == mRowWork.end()) {
+      // A few targets are drawn into again and again; the others are forgotten.
+      constexpr size_t kTargetsKept = 8;
+      if (mRowWork.size() == kTargetsKept) mRowWork.erase(mRowWork.begin());
+      kept = mRowWork.insert(mRowWork.end(), RowWork{rows.pixels, rows.width, rows.height, rows.pitch, {}});
+    }
+    WorkOf(rows, kept->work);
+  }
+  mTargets.clear();
+  for (Band& band : mBands) {
+    band.played.store(0, std::memory_order_relaxed);
+    band.last = nullptr;
+    band.applied = nullptr;
+  }
+  mArena.Reset();
+  mLastBlock = nullptr;
+  mFirst = nullptr;
+  mLast = nullptr;
+  mRecorded = 0;
+  mPublished.store(0, std::memory_order_relaxed);
+  mUnpublished = 0;
+  mUnnudged = 0;
+  mOpened = false;
+  mStreaming = false;
+  mWritten.clear();
+  mSampled.clear();
+  mCurrentChanged = true;
 }
 
 }  // namespace sys::gfx

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "system/gfx/Rect.h"
@@ -12,11 +17,12 @@ namespace sys::gfx {
 // The rasterizer's face for a frame drawn on several cores. With one
 // worker (WorkerCount) every draw goes straight to the rasterizer. With
 // more, draws are recorded with the states, target and texture they were
-// given, and Finish plays them back in horizontal bands that the workers
-// take in turn, each band drawing every call that reaches its rows, in
-// order, within those rows. The rasterizer decides every pixel from its row
-// and column alone, never from where the clip starts, so the bands give the
-// bytes one thread would.
+// given, and played back in horizontal bands while the recording goes on:
+// each recorded draw is handed to the workers at once, and each band draws
+// every call that reaches its rows, in order, within those rows; Finish
+// plays what is left and returns when every band is drawn. The rasterizer
+// decides every pixel from its row and column alone, never from where the
+// clip starts, so the bands give the bytes one thread would.
 //
 // The pixels the views point at must stay as they are, and alive, until
 // Finish: whoever owns them finishes first before writing or freeing them.
@@ -44,11 +50,21 @@ class BandedRasterizer {
   void DrawLineList(const TransformedVertex* vertices, uint32_t count);
 
   // Whether recorded draws wait for Finish.
-  bool HasPending() const { return !mCommands.empty(); }
-  // Plays the recorded draws in bands and returns when all are drawn.
+  bool HasPending() const { return mRecorded > 0; }
+  // Plays the recorded draws that are left and returns when all are drawn.
   void Finish();
 
  private:
+  // The rows of a target the draws of one recording go to, and the bands
+  // they are split into.
+  struct TargetRows {
+    const uint8_t* pixels;
+    int32_t width, height, pitch;
+    BandEdges edges;
+    // Per row, how much the work of the draws changes there from the row
+    // above: the next recording's split.
+    std::vector<int64_t> workChange;
+  };
   // What the draws after a change of state are drawn with.
   struct StateBlock {
     ColourView colour;
@@ -58,52 +74,101 @@ class BandedRasterizer {
     bool textured = false;
     RenderStates states;
     Rasterizer::Path path = Rasterizer::Path::Simd;
+    TargetRows* rows = nullptr;  // the bands read only its edges
   };
   enum class Kind : uint8_t { Triangle, Quad, Line, LineList };
   struct Command {
     Kind kind;
-    uint32_t block;
-    uint32_t first;  // in mVertices
     uint32_t count;
+    const StateBlock* block;
+    const TransformedVertex* vertices;
     // Rows [top, bottom) hold every pixel the draw may light, about
     // `width` pixels on each.
     int32_t top, bottom, width;
+    const Command* next;  // set before the next one is handed out
   };
   // Bytes from `begin` up to `end`.
   struct ByteRange {
     uintptr_t begin, end;
     bool operator==(const ByteRange&) const = default;
   };
+  // Where a band stands in the recording: the commands it has drawn, and
+  // the rasterizer it draws them with. Held by one thread at a time.
+  struct alignas(64) Band {
+    std::atomic<bool> taken{false};
+    std::atomic<uint32_t> played{0};
+    const Command* last = nullptr;
+    const StateBlock* applied = nullptr;
+    int32_t top = 0, bottom = 0;
+    Rasterizer raster;
+  };
+  // Memory for one recording's blocks, commands and vertices, which stays
+  // where it is while the bands read it, and is used again by the next.
+  class Arena {
+   public:
+    template <typename T>
+    T* Make(size_t count);
+    void Reset() { mChunk = mUsed = 0; }
+
+   private:
+    static constexpr size_t kChunkBytes = 64 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> mChunks;
+    std::vector<size_t> mSizes;
+    size_t mChunk = 0, mUsed = 0;
+  };
 
   // Records a draw of `count` vertices; false when it must be drawn at
   // once instead, with nothing pending.
-  bool Record(Kind kind, const TransformedVertex* const* vertices, uint32_t count);
+  bool Record(Kind kind, const TransformedVertex* vertices, uint32_t count);
   // Starts a block of the current states, finishing what it must wait
   // for; false when the next draw must be drawn at once.
   bool RecordStates();
-  // Notes where the last command's vertices lie.
-  void Bound(Command& command) const;
-  // Splits each target's rows so that its bands take even shares of work.
-  void SplitTargets(int count);
-  static void PlayBand(void* self, int band);
-  void Play(int band) const;
+  // The rows of the block's target in this recording, split as the last
+  // recording's work on that target suggests.
+  TargetRows* RowsOf(const ColourView& colour);
+  // Notes where the command's vertices lie.
+  static void Bound(Command& command);
+  // Records the command for the bands, and hands out what waits when
+  // there is enough of it.
+  void Publish(Command& command);
+  // The work of each of the target's rows in this recording.
+  static void WorkOf(const TargetRows& rows, std::vector<uint64_t>& work);
+  // Hands every recorded command to the bands, opening the stream first.
+  void HandOut();
+  // Plays what the bands have not yet drawn of what is handed out, each
+  // band on one thread at a time; false when there was nothing to take.
+  static bool PlayReady(void* self);
+  bool PlayReady();
+  void Play(Band& band, int index, uint32_t from, uint32_t to) const;
+  bool AllPlayed() const;
+  // Keeps each target's work for the next recording and forgets the rest.
+  void Reset();
 
   Rasterizer mRaster;  // draws at once, and keeps the states
   StateBlock mCurrent;
   bool mCurrentChanged = true;
-  std::vector<StateBlock> mBlocks;
-  std::vector<Command> mCommands;
-  std::vector<TransformedVertex> mVertices;
+  Arena mArena;
+  const StateBlock* mLastBlock = nullptr;
+  std::deque<TargetRows> mTargets;  // of this recording
+  // The work of each target's rows in the recordings before.
+  struct RowWork {
+    const uint8_t* pixels;
+    int32_t width, height, pitch;
+    std::vector<uint64_t> work;
+  };
+  std::vector<RowWork> mRowWork;
+  const Command* mFirst = nullptr;
+  Command* mLast = nullptr;
+  uint32_t mRecorded = 0;
+  std::atomic<uint32_t> mPublished{0};
+  int64_t mUnpublished = 0;  // pixels recorded but not yet handed out
+  int64_t mUnnudged = 0;  // pixels handed out since the workers were nudged
+  int mBandCount = 1;
+  bool mOpened = false;  // whether the workers were called for this recording
+  bool mStreaming = false;  // whether they came: the workers' stream is open
+  std::array<Band, kMaxBands> mBands;
   std::vector<ByteRange> mWritten;  // by pending draws
   std::vector<ByteRange> mSampled;
-  // The bands of each target drawn into, and of each block its target's.
-  struct TargetBands {
-    const uint8_t* pixels;
-    BandEdges edges;
-  };
-  std::vector<TargetBands> mTargetBands;
-  std::vector<uint32_t> mBlockBands;
-  std::vector<uint64_t> mRowWork;
 };
 
 }  // namespace sys::gfx

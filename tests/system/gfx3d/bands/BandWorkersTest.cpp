@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <set>
 #include <thread>
@@ -73,46 +75,94 @@ TEST(WorkerCountTest, IsSetWithinOneToEightAndGoesBackToTheMachinesCount) {
   EXPECT_EQ(WorkerCount(), machine);
 }
 
-// What one run saw: how often each band was drawn, and on which threads.
-struct Calls {
-  std::atomic<int> perBand[kMaxBands] = {};
+// Work handed out a piece at a time while a stream is open: each piece is
+// taken once, by whichever thread comes first.
+struct Pieces {
+  static constexpr int kCount = 400;
+  std::atomic<int> handedOut{0};
+  std::atomic<int> next{0};
+  std::atomic<int> timesDone[kCount] = {};
+  std::atomic<bool> closed{false};
+  std::atomic<int> callsAfterClose{0};
   std::mutex mutex;
   std::set<std::thread::id> threads;
 
-  static void Note(void* context, int band) {
-    auto* calls = static_cast<Calls*>(context);
-    calls->perBand[band].fetch_add(1);
-    std::lock_guard guard(calls->mutex);
-    calls->threads.insert(std::this_thread::get_id());
+  static bool TakeOne(void* context) {
+    auto* pieces = static_cast<Pieces*>(context);
+    if (pieces->closed.load()) pieces->callsAfterClose.fetch_add(1);
+    int piece = pieces->next.load();
+    do {
+      if (piece >= pieces->handedOut.load()) return false;
+    } while (!pieces->next.compare_exchange_weak(piece, piece + 1));
+    pieces->timesDone[piece].fetch_add(1);
+    std::lock_guard guard(pieces->mutex);
+    pieces->threads.insert(std::this_thread::get_id());
+    return true;
   }
+  bool AllDone() const { return next.load() == kCount; }
 };
 
-TEST(BandWorkersTest, DrawsEveryBandOnceOnTheCallerAndAtMostTheWorkersAsked) {
+// Hands the pieces out a few at a time, now and then after a pause long
+// enough for the workers to rest, then does what is left itself.
+void RunStream(BandWorkers& workers, int count, Pieces& pieces) {
+  const bool opened = workers.Open(count, Pieces::TakeOne, &pieces);
+  EXPECT_TRUE(opened);
+  for (int piece = 0; piece < Pieces::kCount; ++piece) {
+    pieces.handedOut.store(piece + 1);
+    if (piece % 50 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+    if (piece % 7 == 0) workers.Nudge();
+  }
+  while (!pieces.AllDone()) Pieces::TakeOne(&pieces);
+  if (opened) workers.Close();
+  pieces.closed.store(true);
+}
+
+TEST(BandWorkersTest, DoesEveryPieceOnceOnTheCallerAndAtMostTheWorkersAskedUntilClosed) {
   for (const int workers : {1, 2, 5, 8, 3, 8, 1, 4}) {
-    const int bands = BandsFor(workers);
-    for (int run = 0; run < 50; ++run) {
-      Calls calls;
-      BandWorkers::Shared().Run(workers, bands, Calls::Note, &calls);
-      for (int band = 0; band < kMaxBands; ++band) {
-        ASSERT_EQ(calls.perBand[band].load(), band < bands ? 1 : 0) << workers << " workers, band " << band;
+    for (int run = 0; run < 5; ++run) {
+      Pieces pieces;
+      RunStream(BandWorkers::Shared(), workers, pieces);
+      for (int piece = 0; piece < Pieces::kCount; ++piece) {
+        ASSERT_EQ(pieces.timesDone[piece].load(), 1) << workers << " workers, piece " << piece;
       }
-      EXPECT_LE(static_cast<int>(calls.threads.size()), workers);
-      if (workers == 1) EXPECT_EQ(calls.threads, std::set{std::this_thread::get_id()});
+      EXPECT_LE(static_cast<int>(pieces.threads.size()), workers);
+      if (workers == 1) EXPECT_EQ(pieces.threads, std::set{std::this_thread::get_id()});
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(pieces.callsAfterClose.load(), 0) << "no worker works for a closed stream";
     }
   }
 }
 
-TEST(BandWorkersTest, ServesCallersOnSeveralThreadsOneAtATime) {
-  std::atomic<int> total{0};
-  auto count = [](void* context, int) { static_cast<std::atomic<int>*>(context)->fetch_add(1); };
+TEST(BandWorkersTest, ServesStreamsOfSeveralThreadsOneAtATime) {
+  std::vector<std::unique_ptr<Pieces>> done;
+  std::mutex doneMutex;
   std::vector<std::thread> callers;
   for (int caller = 0; caller < 3; ++caller) {
     callers.emplace_back([&] {
-      for (int run = 0; run < 100; ++run) BandWorkers::Shared().Run(4, BandsFor(4), count, &total);
+      for (int run = 0; run < 10; ++run) {
+        auto pieces = std::make_unique<Pieces>();
+        RunStream(BandWorkers::Shared(), 4, *pieces);
+        std::lock_guard guard(doneMutex);
+        done.push_back(std::move(pieces));
+      }
     });
   }
   for (std::thread& caller : callers) caller.join();
-  EXPECT_EQ(total.load(), 3 * 100 * BandsFor(4));
+  ASSERT_EQ(done.size(), 30u);
+  for (const auto& pieces : done) {
+    for (int piece = 0; piece < Pieces::kCount; ++piece) ASSERT_EQ(pieces->timesDone[piece].load(), 1);
+  }
+}
+
+TEST(BandWorkersTest, AThreadWhoseStreamIsOpenIsRefusedASecond) {
+  Pieces outer, inner;
+  BandWorkers& workers = BandWorkers::Shared();
+  ASSERT_TRUE(workers.Open(4, Pieces::TakeOne, &outer));
+  EXPECT_FALSE(workers.Open(4, Pieces::TakeOne, &inner));
+  workers.Close();
+  Pieces after;
+  RunStream(workers, 4, after);
+  EXPECT_EQ(after.next.load(), Pieces::kCount) << "the workers serve the next stream";
 }
 
 }  // namespace

@@ -79,7 +79,6 @@ TEST_F(BandedDeviceTest, EveryReadOfTheTargetSeesTheDrawsBeforeIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(DrawFan(ScreenQuad(0, 0, kSide, kSide, kRed)), Result::Ok);
-    EXPECT_EQ(PeekCentre(), 0xFF000000u) << "the draw waits for its bands";
     EXPECT_EQ(c.read(), kRed);
     EXPECT_EQ(device3d->Clear(kClearTarget, 0xFF000000, 1.0f), Result::Ok);
     if (!device3d->InScene()) ASSERT_EQ(device3d->BeginScene(), Result::Ok);
@@ -124,7 +123,6 @@ TEST_F(BandedDeviceTest, APictureDrawnOffScreenAndThenSampledShowsWhatWasDrawnIn
     ASSERT_EQ(device3d->SetTexture(picture), Result::Ok);
     ASSERT_EQ(DrawTexturedQuad(), Result::Ok);
     ASSERT_EQ(device3d->SetTexture(nullptr), Result::Ok);
-    EXPECT_NE(PeekCentre(), colour) << "still waiting for its bands";
     EXPECT_EQ(ColourAt(*target, 16, 16), colour);
   }
 }

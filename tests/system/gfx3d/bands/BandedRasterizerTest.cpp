@@ -43,6 +43,14 @@ RenderStates Blended(BlendFactor source, BlendFactor destination, TextureFilter 
   return states;
 }
 
+// A canvas's pixels as a texture of one level.
+TextureView TextureOf(const Canvas& canvas) {
+  TextureView view;
+  view.levels[0] = {canvas.view.pixels, canvas.view.pitch, canvas.view.width, canvas.view.height, canvas.view.format};
+  view.levelCount = 1;
+  return view;
+}
+
 // A quad of side `size` turned by `angle` round (cx, cy), the texture's
 // corners on its corners.
 std::vector<TransformedVertex> TurnedQuad(float cx, float cy, float size, float angle, uint32_t diffuse) {
@@ -115,13 +123,7 @@ void DrawScene(Face& face, Canvas& canvas, Canvas& offscreen, const Texture& che
   face.DrawLineList(text.data(), static_cast<uint32_t>(text.size()));
 
   // Off-screen: drawn, sampled onto the canvas, drawn over, sampled again.
-  const TextureView picture = [&] {
-    TextureView view;
-    view.levels[0] = {offscreen.view.pixels, offscreen.view.pitch, offscreen.view.width, offscreen.view.height,
-                      offscreen.view.format};
-    view.levelCount = 1;
-    return view;
-  }();
+  const TextureView picture = TextureOf(offscreen);
   for (int pass = 0; pass < 2; ++pass) {
     face.SetTarget(offscreen.view, DepthView{});
     face.SetViewport({0, 0, offscreen.view.width, offscreen.view.height});
@@ -194,10 +196,7 @@ TEST_F(BandedRasterizerTest, ADrawSamplingItsOwnTargetIsDrawnAfterEverythingBefo
     face.SetTexture(nullptr);
     face.DrawQuad(Vertex(2, 2, 0, 0, 0xFFFF0000), Vertex(30, 2, 0, 0, 0xFFFF0000), Vertex(30, 20, 0, 0, 0xFFFF0000),
                   Vertex(2, 20, 0, 0, 0xFFFF0000));
-    TextureView itself;
-    itself.levels[0] = {canvas.view.pixels, canvas.view.pitch, canvas.view.width, canvas.view.height,
-                        canvas.view.format};
-    itself.levelCount = 1;
+    const TextureView itself = TextureOf(canvas);
     face.SetTexture(&itself);
     face.DrawQuad(Vertex(10, 10, 0, 0), Vertex(40, 10, 1, 0), Vertex(40, 30, 1, 1), Vertex(10, 30, 0, 1));
   };
@@ -209,6 +208,91 @@ TEST_F(BandedRasterizerTest, ADrawSamplingItsOwnTargetIsDrawnAfterEverythingBefo
   draw(bands, banded);
   bands.Finish();
   EXPECT_EQ(banded.bytes, alone.bytes);
+}
+
+// Enough drawing that the bands start on it while it is still recorded:
+// rows of turned sprites over a backdrop, a picture drawn off-screen and
+// sampled while draws into the canvas still wait (which finishes them in
+// the middle of the recording), the canvas drawn over itself, and more
+// sprites after each.
+template <typename Face>
+void DrawLongScene(Face& face, Canvas& canvas, Canvas& offscreen, const Texture& checker) {
+  auto sprites = [&](int first, int count) {
+    face.SetTarget(canvas.view, canvas.depthView);
+    face.SetViewport({0, 0, canvas.view.width, canvas.view.height});
+    face.SetTexture(&checker.view);
+    for (int k = first; k < first + count; ++k) {
+      const BlendFactor destination = k % 3 == 0 ? BlendFactor::One : BlendFactor::InverseSourceAlpha;
+      face.SetStates(Blended(BlendFactor::SourceAlpha, destination, k % 2 ? TextureFilter::Linear : TextureFilter::Point));
+      const auto q = TurnedQuad(static_cast<float>((k * 37) % canvas.view.width),
+                                static_cast<float>((k * 53) % canvas.view.height), 8.0f + static_cast<float>(k % 9) * 6.0f,
+                                0.21f * static_cast<float>(k), 0xFF000000u | (0x10203u * static_cast<uint32_t>(k % 80)));
+      face.DrawQuad(q[0], q[1], q[2], q[3]);
+    }
+  };
+  face.SetTarget(canvas.view, canvas.depthView);
+  face.SetViewport({0, 0, canvas.view.width, canvas.view.height});
+  face.SetTexture(&checker.view);
+  face.SetStates(Blended(BlendFactor::One, BlendFactor::Zero, TextureFilter::Linear));
+  const auto w = static_cast<float>(canvas.view.width), h = static_cast<float>(canvas.view.height);
+  face.DrawQuad(Vertex(0, 0, 0, 0), Vertex(w, 0, 3, 0), Vertex(w, h, 3, 2), Vertex(0, h, 0, 2));
+  sprites(0, 150);
+
+  const TextureView picture = TextureOf(offscreen);
+  face.SetTarget(offscreen.view, DepthView{});
+  face.SetViewport({0, 0, offscreen.view.width, offscreen.view.height});
+  face.SetStates(Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear));
+  const auto inside = TurnedQuad(8.5f, 6.5f, 12.0f, 0.5f, 0xFFFFFFFF);
+  face.DrawQuad(inside[0], inside[1], inside[2], inside[3]);
+  face.SetTarget(canvas.view, canvas.depthView);
+  face.SetViewport({0, 0, canvas.view.width, canvas.view.height});
+  face.SetTexture(&picture);
+  const auto shown = TurnedQuad(w / 2, h / 2, h / 2, -0.3f, 0xFFFFFFFF);
+  face.DrawQuad(shown[0], shown[1], shown[2], shown[3]);
+  sprites(150, 150);
+
+  const TextureView itself = TextureOf(canvas);
+  face.SetTexture(&itself);
+  face.DrawQuad(Vertex(w / 4, h / 4, 0, 0), Vertex(w, h / 4, 1, 0), Vertex(w, h, 1, 1), Vertex(w / 4, h, 0, 1));
+  sprites(300, 150);
+}
+
+TEST_F(BandedRasterizerTest, ALongSceneDrawnWhileRecordedGivesTheBytesOfOneThread) {
+  const Texture checker(16, 16, Checker);
+  Frame alone(300, 221);
+  Rasterizer one;
+  DrawLongScene(one, alone.canvas, alone.offscreen, checker);
+  for (const int count : {2, 3, 4, 8}) {
+    SCOPED_TRACE(testing::Message() << count << " workers");
+    SetWorkerCount(count);
+    BandedRasterizer bands;
+    // The first recording of a target splits it evenly, the next as the
+    // first one's work suggests.
+    for (int again = 0; again < 2; ++again) {
+      Frame banded(300, 221);
+      DrawLongScene(bands, banded.canvas, banded.offscreen, checker);
+      bands.Finish();
+      EXPECT_EQ(banded.canvas.bytes, alone.canvas.bytes) << "recording " << again;
+      EXPECT_EQ(banded.offscreen.bytes, alone.offscreen.bytes) << "recording " << again;
+    }
+  }
+}
+
+TEST_F(BandedRasterizerTest, TwoRecordingsOnOneThreadAtOnceEachGiveTheBytesOfOneThread) {
+  const Texture checker(16, 16, Checker);
+  Frame first(300, 221), second(300, 221), alone(300, 221);
+  Rasterizer one;
+  DrawLongScene(one, alone.canvas, alone.offscreen, checker);
+  SetWorkerCount(4);
+  BandedRasterizer bands, others;
+  DrawLongScene(bands, first.canvas, first.offscreen, checker);
+  // The workers are busy with the first recording: the second plays its
+  // bands on this thread when it finishes.
+  DrawLongScene(others, second.canvas, second.offscreen, checker);
+  others.Finish();
+  bands.Finish();
+  EXPECT_EQ(first.canvas.bytes, alone.canvas.bytes);
+  EXPECT_EQ(second.canvas.bytes, alone.canvas.bytes);
 }
 
 }  // namespace
