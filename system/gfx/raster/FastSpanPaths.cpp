@@ -70,6 +70,7 @@ void PrepareLevel(const DrawSetup& setup, const TextureLevel& level, FastDraw& d
   const TextureStage& stage = setup.states->stage;
   draw.bilinearFits = AddressMask(stage.addressU, level.width, draw.wrapMaskU) &&
                       AddressMask(stage.addressV, level.height, draw.wrapMaskV);
+  draw.opaqueKnown = false;
 }
 
 // Whether a float of at most 2^24 in size is whole, and its floor.
@@ -229,7 +230,7 @@ const FastPath kFastPaths[] = {
     {Sampling::OneToOne, true, Sse2Kernels::CopyRun, avx2::CopyRun},
     {Sampling::OneToOne, false, Sse2Kernels::Draw<Sse2Kernels::OneToOne>, avx2::DrawOneToOne},
     {Sampling::RowBilinear, false, Sse2Kernels::Draw<Sse2Kernels::RowBilinear>, avx2::DrawRowBilinear},
-    {Sampling::Bilinear, false, Sse2Kernels::Draw<Sse2Kernels::AffineBilinear>, avx2::DrawBilinear},
+    {Sampling::Bilinear, false, Sse2Kernels::DrawBilinear, avx2::DrawBilinear},
 };
 
 bool DrawFast(const DrawSetup& setup, const Span& span, bool wide) {
@@ -260,6 +261,10 @@ FastSpan FastSpanOf(const DrawSetup& setup, const Span& span) {
   fast.s = span.s;
   fast.t = span.t;
   if (!Sample(setup, span, fast)) fast.sampling = Sampling::None;
+  if (fast.sampling == Sampling::Bilinear && draw.clearLeaves && !draw.opaqueKnown) {
+    draw.opaque = FindOpaqueBox(draw.texels, draw.stride, draw.width, draw.height, draw.alphaOr);
+    draw.opaqueKnown = true;
+  }
   return fast;
 }
 
