@@ -2,14 +2,29 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sys::gfx {
 namespace {
 
 // Whether any of `count` texels has alpha once `alphaOr` is or-ed in: the
-// texels or-ed together, two at a time.
+// texels or-ed together, sixteen at a time where the processor has SSE2,
+// then two at a time.
 bool AnyShows(const uint32_t* texels, int32_t count, uint32_t alphaOr) {
   uint64_t any = alphaOr;
   int32_t x = 0;
+#if defined(__SSE2__)
+  __m128i wide = _mm_setzero_si128();
+  for (; x + 16 <= count; x += 16) {
+    const auto* at = reinterpret_cast<const __m128i*>(texels + x);
+    wide = _mm_or_si128(wide, _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                           _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3))));
+  }
+  const __m128i alphas = _mm_srli_epi32(wide, 24);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) != 0xFFFF) return true;
+#endif
   for (; x + 4 <= count; x += 4) {
     uint64_t first, second;
     std::memcpy(&first, texels + x, sizeof first);

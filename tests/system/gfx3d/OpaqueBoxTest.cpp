@@ -19,16 +19,18 @@ struct BoxCase {
 };
 
 TEST(OpaqueBox, IsTheSmallestBoxHoldingEveryTexelWithAlpha) {
-  // 9 x 5 texels in rows 12 apart; the texels past a row's width show, and
-  // must not count.
-  constexpr int32_t kWidth = 9, kHeight = 5, kStride = 12;
+  // 37 x 5 texels in rows 40 apart, so that rows are read both many and
+  // few texels at a time; the texels past a row's width show, and must not
+  // count.
+  constexpr int32_t kWidth = 37, kHeight = 5, kStride = 40;
   const BoxCase cases[] = {
       {"nothing shows", {}, 0, {0, 0, -1, -1}},
       {"one texel", {{4, 2}}, 0, {4, 2, 4, 2}},
-      {"the corners", {{0, 0}, {8, 4}}, 0, {0, 0, 8, 4}},
-      {"a ring's ends on different rows", {{2, 1}, {7, 3}, {5, 2}}, 0, {2, 1, 7, 3}},
-      {"a side reached only by a later row", {{3, 0}, {4, 1}, {1, 4}}, 0, {1, 0, 4, 4}},
-      {"texels without alpha all show", {}, 0xFF000000u, {0, 0, 8, 4}},
+      {"one texel far along its row", {{33, 3}}, 0, {33, 3, 33, 3}},
+      {"the corners", {{0, 0}, {36, 4}}, 0, {0, 0, 36, 4}},
+      {"a ring's ends on different rows", {{2, 1}, {27, 3}, {15, 2}}, 0, {2, 1, 27, 3}},
+      {"a side reached only by a later row", {{13, 0}, {20, 1}, {1, 4}}, 0, {1, 0, 20, 4}},
+      {"texels without alpha all show", {}, 0xFF000000u, {0, 0, 36, 4}},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
