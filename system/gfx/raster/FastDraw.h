@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "system/gfx/raster/OpaqueBox.h"
+
 namespace sys::gfx {
 
 // How a fast path writes its pixels.
@@ -42,6 +44,11 @@ struct FastDraw {
   bool bilinearFits = false;  // addressing the paths can do
   int32_t wrapMaskU = -1;
   int32_t wrapMaskV = -1;
+  // Where the level's alpha is not 0, for the bilinear path to leave out
+  // the pixels that read only texels outside it; worked out on its first
+  // span that clearLeaves.
+  bool opaqueKnown = false;
+  OpaqueBox opaque;
 };
 
 }  // namespace sys::gfx

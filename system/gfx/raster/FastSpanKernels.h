@@ -7,6 +7,8 @@
 // stage's rounding multiply, the blend's two rounded products added and
 // saturated. Everything here has internal linkage, so that nothing built for
 // AVX2 is shared with code that runs without it.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "system/gfx/raster/FastSpanPaths.h"
@@ -90,8 +92,13 @@ struct Kernels {
     return V::PackUs16(Lerp(top, bottom, vLow), Lerp(topHigh, bottomHigh, vHigh));
   }
 
-  // floor for |v| below 2^31, as float and as integer.
+  // floor for |v| below 2^31, as float and as integer: one rounding where
+  // the vector has it.
   static I Floor(F v, F& asFloat) {
+    if constexpr (requires(F x) { V::FloorF(x); }) {
+      asFloat = V::FloorF(v);
+      return V::Cvtt(asFloat);
+    }
     const I truncated = V::Cvtt(v);
     const F back = V::CvtI(truncated);
     const F above = V::CmpGtF(back, v);
@@ -103,11 +110,12 @@ struct Kernels {
     return V::MinF(V::MaxF(v, V::SplatF(-kFastCoordinateLimit)), V::SplatF(kFastCoordinateLimit));
   }
 
-  // The coordinate of pixels [k, k + N) less half a texel, limited; its
-  // floor and its weight.
-  static I Coordinate(const Interpolant& value, int32_t k, I& weight) {
+  // The coordinate of pixels [k, k + N) less half a texel, limited (unless
+  // the caller knows that no limit is reached); its floor and its weight.
+  static I Coordinate(const Interpolant& value, int32_t k, I& weight, bool limited = true) {
     const F i = V::Indices(static_cast<float>(k));
-    const F at = Limited(V::SubF(V::AddF(V::SplatF(value.base), V::MulF(V::SplatF(value.step), i)), V::SplatF(0.5f)));
+    const F unlimited = V::SubF(V::AddF(V::SplatF(value.base), V::MulF(V::SplatF(value.step), i)), V::SplatF(0.5f));
+    const F at = limited ? Limited(unlimited) : unlimited;
     F whole;
     const I floor = Floor(at, whole);
     weight = V::Cvtt(V::MulF(V::SubF(at, whole), V::SplatF(kFastWeightScale)));
@@ -230,6 +238,133 @@ struct Kernels {
     I stride;
   };
 
+  // The same where every pixel's texels lie inside the level, no limit or
+  // addressing in the way: the right texels follow the left ones, the
+  // bottom row the top one. The lanes past the span's last pixel may lie
+  // outside: a partial vector is read as the general walk reads it.
+  struct InteriorBilinear : AffineBilinear {
+    using AffineBilinear::AffineBilinear;
+    I At(int32_t k, int32_t inside, bool& clear) const {
+      if (inside < N) return AffineBilinear::At(k, inside, clear);
+      const FastDraw& draw = this->draw;
+      I weightU, weightV;
+      const I i = Coordinate(this->span.s, k, weightU, false);
+      const I j = Coordinate(this->span.t, k, weightV, false);
+      const I at = V::Add32(V::Mullo32(j, this->stride), i);
+      I corners[4];
+      V::GatherPairs(draw.texels, at, corners[0], corners[1]);
+      V::GatherPairs(draw.texels + draw.stride, at, corners[2], corners[3]);
+      for (I& corner : corners) corner = V::Or(corner, this->alphaOr);
+      return Blended(draw, corners, weightU, weightV, false, clear);
+    }
+  };
+
+  // ---- the turned walk's pixels that show ---------------------------------------
+
+  // The floor of a coordinate at pixel n, as Coordinate works it out.
+  static int32_t FloorAt(const Interpolant& value, int32_t n) {
+    const float at = (value.base + value.step * static_cast<float>(n)) - 0.5f;
+    return static_cast<int32_t>(std::floor(std::min(std::max(at, -kFastCoordinateLimit), kFastCoordinateLimit)));
+  }
+
+  // One side of the walk: a coordinate, the side of the level it runs
+  // along and the opaque box's extent on it. Clamped, the texels i and
+  // i + 1 of a pixel both lie before the box when i + 1 does, and both
+  // after it when i does; as i only rises (or only falls) along the walk,
+  // each holds on a run at one end of the span.
+  struct Axis {
+    Interpolant value;
+    int32_t low;   // the box's first texel
+    int32_t high;  // and its last
+    int32_t size;
+
+    bool Before(int32_t i) const { return low > 0 && i + 1 < low; }
+    bool After(int32_t i) const { return high < size - 1 && i > high; }
+    // Whether texels outside the box on this side are read by the span's
+    // first pixels (a run of them), or by its last ones.
+    bool Leads(int32_t i) const { return value.step > 0 ? Before(i) : value.step < 0 ? After(i) : Before(i) || After(i); }
+    bool Trails(int32_t i) const { return value.step > 0 ? After(i) : value.step < 0 ? Before(i) : Before(i) || After(i); }
+
+    // Where the walk crosses the coordinate `edge` (less half a texel), as
+    // a pixel index; a guess, the float steps aside.
+    double Crossing(double edge) const { return (edge - (double{value.base} - 0.5)) / value.step; }
+    // A guess at the first pixel that no longer leads, and at the first
+    // one that trails.
+    double LeadEnd() const {
+      if (value.step > 0 && low > 0) return std::ceil(Crossing(low - 1));
+      if (value.step < 0 && high < size - 1) return std::floor(Crossing(high + 1)) + 1;
+      return 0;
+    }
+    double TrailStart(int32_t count) const {
+      if (value.step > 0 && high < size - 1) return std::ceil(Crossing(high + 1));
+      if (value.step < 0 && low > 0) return std::floor(Crossing(low - 1)) + 1;
+      return count;
+    }
+  };
+
+  // The end of the run of first pixels in [0, count) for which `holds`
+  // does (it holds on such a run only): looked for at `guess` and beside
+  // it, then by halving.
+  template <typename Holds>
+  static int32_t RunEnd(Holds holds, int32_t count, double guess) {
+    const auto at = static_cast<int32_t>(std::clamp(guess, 0.0, static_cast<double>(count)));
+    int32_t low = 0, high = count;  // it holds below low, and not from high on
+    auto probe = [&](int32_t n) {
+      if (holds(n)) {
+        low = n + 1;
+      } else {
+        high = n;
+      }
+    };
+    if (at < count) probe(at);
+    if (low < high) probe(low == at + 1 ? low : high - 1);
+    while (low < high) probe(low + (high - low) / 2);
+    return low;
+  }
+
+  // The texel indices, before addressing, that pixel n reads first.
+  struct Place {
+    int32_t i;
+    int32_t j;
+  };
+
+  static Place PlaceAt(const FastSpan& span, int32_t n) { return {FloorAt(span.s, n), FloorAt(span.t, n)}; }
+
+  // Whether pixels whose texels lie between two places (both ends
+  // included) read inside the level alone: i and j within [0, size - 2].
+  static bool Inside(const FastDraw& draw, Place a, Place b) {
+    auto within = [](int32_t i, int32_t size) { return i >= 0 && i <= size - 2; };
+    return within(a.i, draw.width) && within(b.i, draw.width) && within(a.j, draw.height) &&
+           within(b.j, draw.height);
+  }
+
+  // The pixels [first, end) of the span that read a texel inside the
+  // level's opaque box; those outside read alpha 0 alone, which leaves the
+  // target as it is. With clamped addressing only. `inside` tells whether
+  // those pixels read inside the level alone.
+  static void Showing(const FastSpan& span, int32_t& first, int32_t& end, bool& inside) {
+    const FastDraw& draw = *span.draw;
+    const OpaqueBox& box = draw.opaque;
+    if (box.IsEmpty()) {
+      first = end = 0;
+      return;
+    }
+    const Axis u{span.s, box.left, box.right, draw.width}, v{span.t, box.top, box.bottom, draw.height};
+    const int32_t count = span.count;
+    const Place start = PlaceAt(span, 0), last = PlaceAt(span, count - 1);
+    first = 0, end = count;
+    if (u.Leads(start.i) || v.Leads(start.j)) {
+      first = RunEnd([&](int32_t n) { return u.Leads(FloorAt(u.value, n)) || v.Leads(FloorAt(v.value, n)); },
+                     count, std::max(u.LeadEnd(), v.LeadEnd()));
+    }
+    if (first < count && (u.Trails(last.i) || v.Trails(last.j))) {
+      end = RunEnd([&](int32_t n) { return !u.Trails(FloorAt(u.value, n)) && !v.Trails(FloorAt(v.value, n)); },
+                   count, std::min(u.TrailStart(count), v.TrailStart(count)));
+    }
+    if (first >= end) return;
+    inside = Inside(draw, first == 0 ? start : PlaceAt(span, first), end == count ? last : PlaceAt(span, end - 1));
+  }
+
   // ---- writing ---------------------------------------------------------------
 
   // Each pixel's alpha in the four 16-bit lanes of its channels.
@@ -273,12 +408,20 @@ struct Kernels {
   // once for the span.
   template <typename Texels, typename Blend>
   static void Write(const FastSpan& span, const Texels& texels, Blend blend) {
+    Write(span, texels, blend, 0, span.count);
+  }
+
+  // The same over the span's pixels [first, end).
+  template <typename Texels, typename Blend>
+  static void Write(const FastSpan& span, const Texels& texels, Blend blend, int32_t first, int32_t end) {
     const FastDraw& draw = *span.draw;
     const bool staged = draw.scale != 0xFFFFFFFFu || draw.fromTexel != 0xFFFFFFFFu || draw.fixed != 0;
     if (draw.alphaAbove >= 0) {
-      staged ? WriteAs<true, true>(span, texels, blend) : WriteAs<true, false>(span, texels, blend);
+      staged ? WriteAs<true, true>(span, texels, blend, first, end)
+             : WriteAs<true, false>(span, texels, blend, first, end);
     } else {
-      staged ? WriteAs<false, true>(span, texels, blend) : WriteAs<false, false>(span, texels, blend);
+      staged ? WriteAs<false, true>(span, texels, blend, first, end)
+             : WriteAs<false, false>(span, texels, blend, first, end);
     }
   }
 
@@ -293,15 +436,14 @@ struct Kernels {
   };
 
   template <bool kTested, bool kStaged, typename Texels, typename Blend>
-  static void WriteAs(const FastSpan& span, const Texels& texels, Blend blend) {
+  static void WriteAs(const FastSpan& span, const Texels& texels, Blend blend, int32_t first, int32_t end) {
     const FastDraw& draw = *span.draw;
     const Writer<Texels> writer{texels, Stage(draw), V::Splat(draw.written),
                                 V::Splat(static_cast<uint32_t>(draw.alphaAbove))};
     uint32_t* const target = span.target;
-    const int32_t count = span.count;
-    int32_t k = 0;
-    for (; k + N <= count; k += N) WriteGroup<kTested, kStaged>(writer, blend, target, k, N);
-    if (k < count) WriteGroup<kTested, kStaged>(writer, blend, target, k, count - k);
+    int32_t k = first;
+    for (; k + N <= end; k += N) WriteGroup<kTested, kStaged>(writer, blend, target, k, N);
+    if (k < end) WriteGroup<kTested, kStaged>(writer, blend, target, k, end - k);
   }
 
   template <bool kTested, bool kStaged, typename Texels, typename Blend>
@@ -339,6 +481,35 @@ struct Kernels {
     span.draw = &draw;
     const Texels texels(span);
     WithBlend(draw.writing, [&](auto blend) { Write(span, texels, blend); });
+  }
+
+  // Bilinear along an affine walk: the pixels that read only texels of
+  // alpha 0 outside the opaque box are left out where that leaves the
+  // target as it is, and those whose texels all lie inside the level are
+  // read without addressing.
+  static void DrawBilinear(const FastSpan& given) {
+    const FastDraw draw = *given.draw;
+    FastSpan span = given;
+    span.draw = &draw;
+    int32_t first = 0, end = span.count;
+    bool inside = false;
+    if (draw.opaqueKnown && draw.wrapMaskU < 0 && draw.wrapMaskV < 0) {
+      Showing(span, first, end, inside);
+    } else {
+      inside = Inside(draw, PlaceAt(span, 0), PlaceAt(span, end - 1));
+    }
+    if (first >= end) return;
+    if (inside) {
+      WritePixels<InteriorBilinear>(span, first, end);
+    } else {
+      WritePixels<AffineBilinear>(span, first, end);
+    }
+  }
+
+  template <typename Texels>
+  static void WritePixels(const FastSpan& span, int32_t first, int32_t end) {
+    const Texels texels(span);
+    WithBlend(span.draw->writing, [&](auto blend) { Write(span, texels, blend, first, end); });
   }
 
   // Calls write(blend) with the blend of `writing`.

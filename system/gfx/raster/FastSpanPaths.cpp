@@ -75,6 +75,7 @@ void PrepareLevel(const DrawSetup& setup, const TextureLevel& level, FastDraw& d
   const TextureStage& stage = setup.states->stage;
   draw.bilinearFits = AddressMask(stage.addressU, level.width, draw.wrapMaskU) &&
                       AddressMask(stage.addressV, level.height, draw.wrapMaskV);
+  draw.opaqueKnown = false;
 }
 
 // Whether a float of at most 2^24 in size is whole, and its floor.
@@ -249,7 +250,7 @@ const FastPath kFastPaths[] = {
      Sse2Kernels::OneToOneBox, avx2::DrawOneToOneBox},
     {Sampling::RowBilinear, false, Sse2Kernels::Draw<Sse2Kernels::RowBilinear>, avx2::DrawRowBilinear,
      Sse2Kernels::RowBilinearBox, avx2::DrawRowBilinearBox},
-    {Sampling::Bilinear, false, Sse2Kernels::Draw<Sse2Kernels::AffineBilinear>, avx2::DrawBilinear, nullptr,
+    {Sampling::Bilinear, false, Sse2Kernels::DrawBilinear, avx2::DrawBilinear, nullptr,
      nullptr},
 };
 
@@ -330,6 +331,10 @@ FastSpan FastSpanOf(const DrawSetup& setup, const Span& span) {
   fast.s = span.s;
   fast.t = span.t;
   if (!Sample(span, fast)) fast.sampling = Sampling::None;
+  if (fast.sampling == Sampling::Bilinear && draw.clearLeaves && !draw.opaqueKnown) {
+    draw.opaque = FindOpaqueBox(draw.texels, draw.stride, draw.width, draw.height, draw.alphaOr);
+    draw.opaqueKnown = true;
+  }
   return fast;
 }
 

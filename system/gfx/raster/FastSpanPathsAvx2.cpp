@@ -102,6 +102,7 @@ struct Avx2 {
   static F MinF(F a, F b) { return _mm256_min_ps(a, b); }
   static F MaxF(F a, F b) { return _mm256_max_ps(a, b); }
   static F AndF(F a, F b) { return _mm256_and_ps(a, b); }
+  static F FloorF(F v) { return _mm256_floor_ps(v); }
   static F CmpGtF(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
   static I Cvtt(F v) { return _mm256_cvttps_epi32(v); }
   static F CvtI(I v) { return _mm256_cvtepi32_ps(v); }
@@ -117,7 +118,7 @@ namespace avx2 {
 void CopyRun(const FastSpan& span) { Avx2Kernels::CopyRun(span); }
 void DrawOneToOne(const FastSpan& span) { Avx2Kernels::Draw<Avx2Kernels::OneToOne>(span); }
 void DrawRowBilinear(const FastSpan& span) { Avx2Kernels::Draw<Avx2Kernels::RowBilinear>(span); }
-void DrawBilinear(const FastSpan& span) { Avx2Kernels::Draw<Avx2Kernels::AffineBilinear>(span); }
+void DrawBilinear(const FastSpan& span) { Avx2Kernels::DrawBilinear(span); }
 void CopyBox(const FastBox& box) { Avx2Kernels::CopyBox(box); }
 void DrawOneToOneBox(const FastBox& box) { Avx2Kernels::OneToOneBox(box); }
 void DrawRowBilinearBox(const FastBox& box) { Avx2Kernels::RowBilinearBox(box); }

@@ -283,6 +283,9 @@ struct FastPathCase {
   PixelLayout target;
   PixelLayout textureFormat;
   int32_t width, height;
+  // Texels outside these columns and rows, inclusive, have alpha 0, as
+  // sprites have around their picture; none shows when right < left.
+  int32_t showLeft, showTop, showRight, showBottom;
   uint32_t diffuse;
   QuadShape shape;
   float x, y, scale, angle;
@@ -310,6 +313,12 @@ FastPathCase MakeCase(Scene& scene) {
                                 PixelLayout::A4R4G4B4});
   c.width = scene.Pick({16, 32, 48, 37});
   c.height = scene.Pick({16, 20, 32, 5});
+  c.showLeft = 0, c.showTop = 0, c.showRight = c.width - 1, c.showBottom = c.height - 1;
+  if (scene.Below(2)) {
+    c.showLeft = scene.Below(c.width / 2 + 1), c.showRight = c.width - 1 - scene.Below(c.width / 2 + 1);
+    c.showTop = scene.Below(c.height / 2 + 1), c.showBottom = c.height - 1 - scene.Below(c.height / 2 + 1);
+    if (scene.Below(8) == 0) c.showRight = c.showLeft - 1;
+  }
   c.diffuse = scene.Pick({0xFFFFFFFFu, 0xC0FFFFFFu, scene.Colour()});
   c.shape = scene.Pick({QuadShape::OneToOne, QuadShape::Scaled, QuadShape::Turned});
   c.x = static_cast<float>(scene.Below(60) - 10) + scene.Pick({-0.5f, -0.5f, 0.0f, 0.3f});
@@ -350,7 +359,10 @@ TEST(RasterSimd, FastPathShapesMatchThePlainShaderInAnyBandOfRows) {
       const PixelLayout target = cases.front().target;
       std::vector<Texture> textures;
       for (const FastPathCase& c : cases) {
-        textures.emplace_back(c.width, c.height, [&](int32_t, int32_t) { return scene.Colour(); }, c.textureFormat);
+        textures.emplace_back(c.width, c.height, [&](int32_t x, int32_t y) {
+          const bool shows = x >= c.showLeft && x <= c.showRight && y >= c.showTop && y <= c.showBottom;
+          return shows ? scene.Colour() : scene.Colour() & 0x00FFFFFFu;
+        }, c.textureFormat);
       }
       std::vector<int32_t> cuts = {0, kHeight};
       for (int k = scene.Below(4); k > 0; --k) cuts.push_back(scene.Below(kHeight));

@@ -1,0 +1,69 @@
+#include "system/gfx/raster/OpaqueBox.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace sys::gfx {
+namespace {
+
+// Whether any of `count` texels has alpha once `alphaOr` is or-ed in: the
+// texels or-ed together, sixteen at a time where the processor has SSE2,
+// then two at a time.
+bool AnyShows(const uint32_t* texels, int32_t count, uint32_t alphaOr) {
+  uint64_t any = alphaOr;
+  int32_t x = 0;
+#if defined(__SSE2__)
+  __m128i wide = _mm_setzero_si128();
+  for (; x + 16 <= count; x += 16) {
+    const auto* at = reinterpret_cast<const __m128i*>(texels + x);
+    wide = _mm_or_si128(wide, _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                           _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3))));
+  }
+  const __m128i alphas = _mm_srli_epi32(wide, 24);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) != 0xFFFF) return true;
+#endif
+  for (; x + 4 <= count; x += 4) {
+    uint64_t first, second;
+    std::memcpy(&first, texels + x, sizeof first);
+    std::memcpy(&second, texels + x + 2, sizeof second);
+    any |= first | second;
+  }
+  for (; x < count; ++x) any |= texels[x];
+  return ((any | any >> 32) & 0xFF000000u) != 0;
+}
+
+bool Shows(uint32_t texel, uint32_t alphaOr) { return ((texel | alphaOr) >> 24) != 0; }
+
+}  // namespace
+
+OpaqueBox FindOpaqueBox(const uint32_t* texels, int32_t stride, int32_t width, int32_t height, uint32_t alphaOr) {
+  OpaqueBox box;
+  auto row = [&](int32_t y) { return texels + static_cast<intptr_t>(y) * stride; };
+  int32_t top = 0, bottom = height - 1;
+  while (top < height && !AnyShows(row(top), width, alphaOr)) ++top;
+  if (top == height) return box;
+  while (!AnyShows(row(bottom), width, alphaOr)) --bottom;
+  // A row moves the sides out only where it shows beyond them: only the
+  // texels outside the sides found so far are read.
+  int32_t left = width, right = -1;
+  for (int32_t y = top; y <= bottom; ++y) {
+    const uint32_t* at = row(y);
+    if (AnyShows(at, left, alphaOr)) {
+      int32_t x = 0;
+      while (!Shows(at[x], alphaOr)) ++x;
+      left = x;
+    }
+    if (AnyShows(at + right + 1, width - 1 - right, alphaOr)) {
+      int32_t x = width - 1;
+      while (!Shows(at[x], alphaOr)) --x;
+      right = x;
+    }
+  }
+  box.left = left, box.top = top, box.right = right, box.bottom = bottom;
+  return box;
+}
+
+}  // namespace sys::gfx

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sys::gfx {
+
+// The smallest box of a picture's texels, inclusive, outside which every
+// alpha is 0; empty (right < left) when every alpha is 0.
+struct OpaqueBox {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = -1;
+  int32_t bottom = -1;
+
+  bool IsEmpty() const { return right < left; }
+};
+
+// The box of `width` x `height` 32-bit texels, rows `stride` texels apart,
+// each with `alphaOr` or-ed in first.
+OpaqueBox FindOpaqueBox(const uint32_t* texels, int32_t stride, int32_t width, int32_t height, uint32_t alphaOr);
+
+}  // namespace sys::gfx
