@@ -16,6 +16,7 @@
 
 #include "bench/support/SpeedGoals.h"
 #include "game/gui/effects/TGraphicRegistry.h"
+#include "platform/asset/TAssetManager.h"
 #include "tests/support/BuiltDataFolder.h"
 #include "tests/support/DisplayOpening.h"
 #include "tests/support/FakePlatform.h"
@@ -41,7 +42,8 @@ double ThreadCpuMs() {
 }
 
 // Each run loads into a registry of its own; the textures of the one before
-// went with it, so every run reads and decodes every picture again.
+// went with it (those kept until the next frame is shown are let go of, as a
+// frame shown would), so every run reads and decodes every picture again.
 void PreloadOurPictures(benchmark::State& state) {
   BuiltDataFolder folder;
   FakePlatform platform;
@@ -51,6 +53,7 @@ void PreloadOurPictures(benchmark::State& state) {
   double longestFetchMs = 0;
   double longestFetchCpuMs = 0;
   for (auto _ : state) {
+    platform.assetManager->LetGoOfKept();
     GUI::TGraphicRegistry registry;
     const auto start = PreloadClock::now();
     if (registry.Preload() != 79) return state.SkipWithError("the preload list was not queued");

@@ -4,7 +4,8 @@
 // asks for indices); for 3 the next two bytes give the palette file's length
 // (little-endian), and its bytes come before the PNG's. A decode must either
 // fail leaving the image empty, or give a square buffer of a power-of-two
-// side not above the limit that holds the image and is zero beyond it.
+// side not above the limit that holds the image and is zero beyond it; the
+// pixel count read from a PNG's header alone is the decoded image's.
 
 #include <unistd.h>
 
@@ -79,5 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const bool wantIndices = mode == 1 || (mode == 3 && (data[0] & 4));
   CheckDecoded(DecodePng(imageName, paletteName, wantIndices, image), image, wantIndices ? 1 : 4);
+  const uint64_t headerPixels = PngPixelCount(std::string(reinterpret_cast<const char*>(data + at), size - at));
+  Check(!image.pixels || headerPixels == uint64_t{static_cast<uint32_t>(image.width)} * image.height);
   return 0;
 }

@@ -255,3 +255,18 @@ bool DecodePngBytes(const std::string& bytes, const TString& name, TDecodedImage
   image = std::move(decoded);
   return true;
 }
+
+uint64_t PngPixelCount(const std::string& bytes) {
+  constexpr size_t kHeaderEnd = kSignatureBytes + 16;  // length, type, width, height
+  if (bytes.size() < kHeaderEnd ||
+      png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, kSignatureBytes) != 0 ||
+      bytes.compare(kSignatureBytes + 4, 4, "IHDR") != 0) {
+    return 0;
+  }
+  auto bigEndian = [&bytes](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+  };
+  return uint64_t{bigEndian(kSignatureBytes + 8)} * bigEndian(kSignatureBytes + 12);
+}

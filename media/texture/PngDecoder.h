@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "media/texture/TDecodedImage.h"
@@ -24,3 +25,8 @@ bool DecodePng(const TString& name, const TString& paletteName, bool wantIndices
 // indices or a palette file. It touches neither the file layer nor anything
 // shared but the log, so any thread may run it.
 bool DecodePngBytes(const std::string& bytes, const TString& name, TDecodedImage& image);
+
+// The width times the height a PNG file's header chunk gives, read from the
+// file's first bytes without decoding anything: what decoding it costs,
+// roughly. 0 when the bytes start with no PNG signature and header chunk.
+uint64_t PngPixelCount(const std::string& bytes);

@@ -98,15 +98,10 @@ bool TDxTextureData::Load(const char* name, const char* mask) {
   if (options.fileName.Find(".png") >= 0 && (mFlags & kAutomaticAlpha)) {
     mFlags = image.hasAlpha ? (mFlags | kAlpha) : (mFlags & ~kAlpha);
   }
-  if (mask) {
-    switch (ApplyMask(mask, image)) {
-      case MaskResult::Applied: break;
-      case MaskResult::Failed: return false;
-      case MaskResult::Missing: return LoadWithMaskExtension(name, mask);
-    }
-  }
+  TString maskUsed;
+  if (mask && !ApplyFoundMask(mask, image, maskUsed)) return false;
   if (!MakeSurfaceFor(image) || !Fill(image, options.fileName)) return false;
-  if (mask) mMaskName = mask;
+  if (mask) mMaskName = maskUsed;
   mImageName = passed;
   return true;
 }
@@ -124,14 +119,13 @@ bool TDxTextureData::LoadWithExtension(const TString& fileName, const TString& o
 
 // The mask's red becomes the image's alpha when both have the same side. An
 // image of palette indices has no alpha to take it.
-TDxTextureData::MaskResult TDxTextureData::ApplyMask(const char* mask, TDecodedImage& image) {
-  const TString maskName = mask;
+TDxTextureData::MaskResult TDxTextureData::ApplyMask(const TString& maskName, TDecodedImage& image) {
   if (!FileExists(maskName)) return MaskResult::Missing;
   TDecodedImage maskImage;
   if (!DecodeImage(maskName, "", false, maskImage)) return MaskResult::Failed;
   if (maskImage.side != image.side) return MaskResult::Applied;
   if (mFlags & kPalettized) {
-    LogPrintf("TDxTextureData::Load: the mask %s is ignored for palette indices", mask);
+    LogPrintf("TDxTextureData::Load: the mask %s is ignored for palette indices", maskName.CStr());
     return MaskResult::Applied;
   }
   const size_t count = static_cast<size_t>(image.side) * static_cast<size_t>(image.side);
@@ -140,17 +134,28 @@ TDxTextureData::MaskResult TDxTextureData::ApplyMask(const char* mask, TDecodedI
 }
 
 // A mask named without its extension is looked for as a JPEG file, then as a
-// PNG file; a JPEG file that is not there is a step of that search, not a
-// problem to report.
-bool TDxTextureData::LoadWithMaskExtension(const char* name, const char* mask) {
-  const TString maskName = mask;
+// PNG file; a JPEG file that is not there, or cannot be decoded, is a step of
+// that search, not a problem to report. The image, decoded once, takes the
+// mask found: a failed mask leaves it as it was.
+bool TDxTextureData::ApplyFoundMask(const TString& maskName, TDecodedImage& image, TString& used) {
+  switch (ApplyMask(maskName, image)) {
+    case MaskResult::Applied: used = maskName; return true;
+    case MaskResult::Failed: return false;
+    case MaskResult::Missing: break;
+  }
   if (HasImageExtension(maskName)) {
-    LogPrintf("TDxTextureData::Load: no mask file %s", mask);
+    LogPrintf("TDxTextureData::Load: no mask file %s", maskName.CStr());
     return false;
   }
   const TString jpegMask = maskName + ".jpg";
-  if (FileExists(jpegMask) && Load(name, jpegMask.CStr())) return true;
-  return Load(name, (maskName + ".png").CStr());
+  if (ApplyMask(jpegMask, image) == MaskResult::Applied) {
+    used = jpegMask;
+    return true;
+  }
+  used = maskName + ".png";
+  const MaskResult result = ApplyMask(used, image);
+  if (result == MaskResult::Missing) LogPrintf("TDxTextureData::Load: no mask file %s", used.CStr());
+  return result == MaskResult::Applied;
 }
 
 // The surface is as wide as the decoded square and as high as the smallest

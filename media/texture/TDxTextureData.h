@@ -59,8 +59,11 @@ class TDxTextureData final : public TTextureData {
   enum class Made { Yes, No, Again };
 
   bool LoadWithExtension(const TString& fileName, const TString& optionText, const char* mask);
-  MaskResult ApplyMask(const char* mask, TDecodedImage& image);
-  bool LoadWithMaskExtension(const char* name, const char* mask);
+  MaskResult ApplyMask(const TString& maskName, TDecodedImage& image);
+  // The mask applied as ApplyMask does, looked for with its extensions when
+  // it has none; `used` names the file applied. False, with a log line, when
+  // none is there or it cannot be decoded.
+  bool ApplyFoundMask(const TString& maskName, TDecodedImage& image, TString& used);
   bool MakeSurfaceFor(const TDecodedImage& image);
   bool Fill(const TDecodedImage& image, const TString& fileName);
   bool FillPalettized(const TDecodedImage& image, const TString& fileName);

@@ -56,6 +56,7 @@ void TImagePrefetch::Queue(const TString& fileName) {
   auto job = std::make_shared<Job>();
   job->name = fileName.CStr();
   job->bytes = std::move(bytes);
+  job->pixels = PngPixelCount(job->bytes);
   {
     std::lock_guard lock(mMutex);
     const bool queued =
@@ -87,14 +88,17 @@ bool TImagePrefetch::Take(const TString& fileName, TDecodedImage& image) {
   return job->decoded;
 }
 
-// Takes the first job not begun, decodes it outside the lock and marks it
-// done, until none is left: a job taken out of the queue meanwhile is still
+// Takes the largest job not begun (the first of equals), decodes it outside
+// the lock and marks it done, until none is left: a job taken out of the queue meanwhile is still
 // finished, and its taker waits for it. The thread then ends, so that an
 // idle program keeps none; the next picture queued starts another.
 void TImagePrefetch::Work() {
   std::unique_lock lock(mMutex);
   for (;;) {
-    auto next = std::find_if(mJobs.begin(), mJobs.end(), [](const auto& queued) { return !queued->begun; });
+    auto next = mJobs.end();
+    for (auto queued = mJobs.begin(); queued != mJobs.end(); ++queued) {
+      if (!(*queued)->begun && (next == mJobs.end() || (*queued)->pixels > (*next)->pixels)) next = queued;
+    }
     if (mQuit || next == mJobs.end()) {
       mWorkerRunning = false;
       return;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -15,7 +16,9 @@
 // PNG pictures decoded ahead of their load on a worker thread of the
 // prefetch's own, so that the load that takes a large picture costs little
 // more than the copy into its surface. The main thread reads a file's bytes
-// and queues them; the worker decodes them in the order queued; the load of
+// and queues them; the worker decodes the largest picture not begun first
+// (in the order queued among equals), so that the large ones, which cost
+// their loads most, are ready by their turn; the load of
 // that file takes the decoded image, waiting for the worker when it has not
 // finished it, or decoding it itself when the worker has not begun it. Only
 // plain bytes, names and pixels cross between the threads, under the
@@ -43,6 +46,7 @@ class TImagePrefetch {
   struct Job {
     std::string name;
     std::string bytes;
+    uint64_t pixels = 0;  // from the file's header: what decoding it costs
     TDecodedImage image;
     bool begun = false;
     bool done = false;

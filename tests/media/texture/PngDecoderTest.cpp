@@ -247,6 +247,28 @@ TEST_F(PngDecoderTest, BrokenFilesFailWithALogLineAndNothingAllocated) {
       [](const TString& name, TDecodedImage& image) { return DecodePng(name, "", false, image); });
 }
 
+// Read from the header alone: a file cut after it still has its size, and
+// the sides multiply beyond 32 bits.
+TEST_F(PngDecoderTest, ThePixelCountComesFromTheHeaderWithoutDecoding) {
+  const std::string good = PngBytes({.width = 64, .height = 32, .rows = PictureSamples(64, 32, 4)});
+  std::string notHeader = good;
+  notHeader[12] = 'X';
+  const struct {
+    const char* what;
+    std::string bytes;
+    uint64_t pixels;
+  } cases[] = {
+      {"a whole file", good, 64 * 32},
+      {"cut after its header's sides", good.substr(0, 24), 64 * 32},
+      {"claiming 100000 x 100000", PngClaiming(100000, 100000), uint64_t{100000} * 100000},
+      {"cut inside its header's sides", good.substr(0, 23), 0},
+      {"another chunk first", notHeader, 0},
+      {"not a PNG", "GIF89a and more than twenty-four bytes", 0},
+      {"nothing", "", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PngPixelCount(c.bytes), c.pixels) << c.what;
+}
+
 TEST_F(PngDecoderTest, PackedFilesDecodeLikeLooseOnes) {
   const std::string bytes = PngBytes({.width = 2, .rows = {10, 20, 30, 40, 50, 60, 70, 80}});
   Store("images.vqp", PackWriter().Add("images/packed.png", bytes).Bytes());

@@ -3,6 +3,7 @@
 // surface depth.
 #include <gtest/gtest.h>
 
+#include "media/texture/TImagePrefetch.h"
 #include "tests/media/texture/TextureRig.h"
 
 namespace {
@@ -204,6 +205,19 @@ TEST_F(TextureLoadTest, AMaskNameWithoutExtensionIsLookedForAsJpegThenPng) {
   EXPECT_FALSE(Loaded("leaf.png", TTextureData::kAlpha, "gone"));
   EXPECT_FALSE(Loaded("leaf.png", TTextureData::kAlpha, "gone.png"));
   EXPECT_TRUE(Logged("no mask file gone.png"));
+}
+
+// However its mask is found, the picture is decoded once: the one decoded
+// ahead is taken, and its file is not read again.
+TEST_F(TextureLoadTest, APictureDecodedAheadIsTakenOnceHoweverItsMaskIsFound) {
+  Store("leaf.png", PngOf(4, 4, Colour(kGreen)));
+  Store("tint.png", PngOf(4, 4, Colour(0xFFFFFFFF)));
+  TImagePrefetch::Instance().Queue("leaf.png");
+  Store("leaf.png", PngOf(4, 4, Colour(kBlue)));  // what decoding it again would read
+  std::shared_ptr<TTexture> tinted = Loaded("leaf.png", TTextureData::kAlpha, "tint");
+  ASSERT_TRUE(tinted);
+  EXPECT_STREQ(tinted->GetData()->mMaskName.CStr(), "tint.png");
+  EXPECT_EQ(ColourAt(SurfaceOf(tinted), 1, 1), kGreen);
 }
 
 TEST_F(TextureLoadTest, AMaskCannotReachPaletteIndices) {
