@@ -7,6 +7,10 @@
 
 #include "system/gfx/raster/ConvexOutline.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sys::gfx {
 
 // value(x, y) = v0 + dx (x - x0) + dy (y - y0). Left unset until built:
@@ -44,6 +48,46 @@ bool IsFinite(const TransformedVertex& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.rhw) &&
          std::isfinite(v.u) && std::isfinite(v.v);
 }
+
+// Whether every line of the list runs along a row, its ends apart, with
+// finite coordinates, one 1/w and, where they count, one diffuse and one
+// specular colour at both ends: with nothing else to tell them apart, each
+// is a row DrawLine draws flat. Text's lists are checked whole, without a
+// branch a line.
+#if defined(__SSE2__)
+bool RowsOnly(const TransformedVertex* vertices, uint32_t count, bool diffuseCounts, bool specularCounts) {
+  // Of the lanes x, y, z and 1/w, y and 1/w are equal at both ends and x is not.
+  constexpr int kCompared = 0b1011, kEqual = 0b1010;
+  const int colours = (diffuseCounts ? 0b01 : 0) | (specularCounts ? 0b10 : 0);
+  int wrong = 0;
+  // x - x is 0 for a finite x and NaN otherwise.
+  __m128 notFinite = _mm_setzero_ps();
+  for (uint32_t k = 0; k + 1 < count; k += 2) {
+    const TransformedVertex& a = vertices[k];
+    const TransformedVertex& b = vertices[k + 1];
+    const __m128 positionA = _mm_loadu_ps(&a.x), positionB = _mm_loadu_ps(&b.x);
+    // Diffuse, specular, u and v.
+    const __m128i restA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a.diffuse));
+    const __m128i restB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.diffuse));
+    const __m128 uv = _mm_shuffle_ps(_mm_castsi128_ps(restA), _mm_castsi128_ps(restB), _MM_SHUFFLE(3, 2, 3, 2));
+    notFinite = _mm_add_ps(notFinite, _mm_add_ps(_mm_sub_ps(positionA, positionA), _mm_sub_ps(positionB, positionB)));
+    notFinite = _mm_add_ps(notFinite, _mm_sub_ps(uv, uv));
+    wrong |= (_mm_movemask_ps(_mm_cmpeq_ps(positionA, positionB)) & kCompared) ^ kEqual;
+    wrong |= ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(restA, restB))) & colours;
+  }
+  return wrong == 0 && _mm_movemask_ps(_mm_cmpunord_ps(notFinite, notFinite)) == 0;
+}
+#else
+bool RowsOnly(const TransformedVertex* vertices, uint32_t count, bool diffuseCounts, bool specularCounts) {
+  for (uint32_t k = 0; k + 1 < count; k += 2) {
+    const TransformedVertex& a = vertices[k];
+    const TransformedVertex& b = vertices[k + 1];
+    if (a.y != b.y || a.x == b.x || a.rhw != b.rhw || !IsFinite(a) || !IsFinite(b)) return false;
+    if ((diffuseCounts && a.diffuse != b.diffuse) || (specularCounts && a.specular != b.specular)) return false;
+  }
+  return true;
+}
+#endif
 
 bool ReadsArgument(TextureOp op, TextureArg arg1, TextureArg arg2, TextureArg wanted) {
   switch (op) {
@@ -448,9 +492,37 @@ bool Rasterizer::IsFlatRow(const DrawSetup& setup, const TransformedVertex& a, c
   return a.specular == b.specular || !gouraud || !setup.specularAdd;
 }
 
+bool Rasterizer::OnlyFlatRows(const DrawSetup& setup, const TransformedVertex* vertices, uint32_t count) const {
+  if (setup.depthTest || setup.textured) return false;
+  const bool gouraud = mStates.shadeMode == ShadeMode::Gouraud;
+  return RowsOnly(vertices, count, gouraud && StageReadsDiffuse(mStates.stage), gouraud && setup.specularAdd);
+}
+
+void Rasterizer::DrawFlatRows(const DrawSetup& setup, const TransformedVertex* vertices, uint32_t count) const {
+  constexpr int32_t kBatch = 128;
+  FlatSpan spans[kBatch];
+  int32_t spanCount = 0;
+  for (uint32_t k = 0; k + 1 < count; k += 2) {
+    const TransformedVertex& a = vertices[k];
+    FlatSpan& span = spans[spanCount];
+    if (!RowPixels(a.x, vertices[k + 1].x, a.y, span)) continue;
+    span.diffuse = a.diffuse;
+    span.specular = a.specular;
+    if (++spanCount == kBatch) {
+      mFlatShader(setup, spans, spanCount);
+      spanCount = 0;
+    }
+  }
+  if (spanCount > 0) mFlatShader(setup, spans, spanCount);
+}
+
 void Rasterizer::DrawLineList(const TransformedVertex* vertices, uint32_t count) {
   DrawSetup setup;
   if (!PrepareStates(setup)) return;
+  if (OnlyFlatRows(setup, vertices, count)) {
+    DrawFlatRows(setup, vertices, count);
+    return;
+  }
   // Flat rows wait here to be shaded together, and are shaded before any
   // other line, so that every line still blends over the ones before it.
   constexpr int32_t kWaiting = 128;

@@ -85,6 +85,10 @@ class Rasterizer {
   Span SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;
   void EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;
   void DrawFlatRow(const DrawSetup& setup, double start, double end, double y) const;
+  // Whether IsFlatRow holds for every line of the list: text's lists, whose
+  // lines then go to the shader without a check each.
+  bool OnlyFlatRows(const DrawSetup& setup, const TransformedVertex* vertices, uint32_t count) const;
+  void DrawFlatRows(const DrawSetup& setup, const TransformedVertex* vertices, uint32_t count) const;
   // The pixels DrawLine lights for a line from `start` to `end` along the
   // row at `y`, with nothing to interpolate; false when there are none.
   bool RowPixels(double start, double end, double y, FlatSpan& pixels) const;

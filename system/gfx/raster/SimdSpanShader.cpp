@@ -700,17 +700,29 @@ class FlatWriter {
 };
 
 // Writers for the colours met lately. Text cycles through a few dozen
-// alphas of one colour, one for each coverage, changing from span to span.
+// alphas of one colour, one for each coverage, changing from span to span,
+// and draws them again list after list: the writers are kept from one list
+// to the next while the states and the target's format stay the same.
 class FlatWriters {
  public:
-  explicit FlatWriters(const DrawSetup& setup) : mSetup(setup) {}
+  // Forgets the writers when the setup writes its colours differently.
+  void Use(const DrawSetup& setup) {
+    if (mFilled != 0 && *setup.states == mStates && setup.target.format == mFormat &&
+        setup.specularAdd == mSpecularAdd) {
+      return;
+    }
+    mStates = *setup.states;
+    mFormat = setup.target.format;
+    mSpecularAdd = setup.specularAdd;
+    mFilled = 0;
+  }
 
-  const FlatWriter& For(uint32_t diffuse, uint32_t specular) {
+  const FlatWriter& For(const DrawSetup& setup, uint32_t diffuse, uint32_t specular) {
     const uint32_t slot = (diffuse * 0x9E3779B1u ^ specular * 0x85EBCA77u) >> (32 - kSlotBits);
     Entry& entry = mEntries[slot];
     const uint64_t bit = uint64_t{1} << slot;
     if (!(mFilled & bit) || entry.diffuse != diffuse || entry.specular != specular) {
-      entry = {diffuse, specular, FlatWriter(mSetup, FlatColour(mSetup, diffuse, specular))};
+      entry = {diffuse, specular, FlatWriter(setup, FlatColour(setup, diffuse, specular))};
       mFilled |= bit;
     }
     return entry.writer;
@@ -724,7 +736,10 @@ class FlatWriters {
     FlatWriter writer;
   };
 
-  const DrawSetup& mSetup;
+  // What the writers were made for.
+  RenderStates mStates;
+  PixelLayout mFormat = PixelLayout::A8R8G8B8;
+  bool mSpecularAdd = false;
   uint64_t mFilled = 0;  // a bit for each entry holding a writer
   Entry mEntries[1 << kSlotBits];
 };
@@ -805,9 +820,11 @@ void ShadeFlatSpansSimd(const DrawSetup& setup, const FlatSpan* spans, int32_t c
     ShadeFlatSpansWith(ShadeSpanSimd, setup, spans, count);
     return;
   }
-  FlatWriters writers(setup);
+  // One set for each thread: bands shade their lists at the same time.
+  thread_local FlatWriters writers;
+  writers.Use(setup);
   for (const FlatSpan& span : std::span(spans, count)) {
-    writers.For(span.diffuse, span.specular).Write(TargetPixels(setup, span.x, span.y), span.count);
+    writers.For(setup, span.diffuse, span.specular).Write(TargetPixels(setup, span.x, span.y), span.count);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -234,6 +235,65 @@ TEST(RasterSimd, LineListsLightWhatTheirLinesLightOneByOne) {
       Canvas listed(48, 24, format, background);
       prepared(listed, path).DrawLineList(list.data(), static_cast<uint32_t>(list.size()));
       ExpectSame(alone, listed);
+    }
+  }
+}
+
+TEST(RasterSimd, ListsOfRowsLightWhatTheirRowsLightOneByOne) {
+  // A list holding only rows of one colour, as text is drawn, is shaded
+  // without looking at each line's states again. Its rows must land as each
+  // does alone: across the viewport's edges (a band's among them), reversed,
+  // shorter than a pixel, off the target, on half pixels; and a list with one
+  // line that is not such a row must draw as before.
+  struct Row {
+    float start, end, y;
+  };
+  constexpr Row kRows[] = {
+      {3, 9, 4},        {9, 3, 5},       {-6, 4, 6},       {40, 60, 7},       {-9, -2, 8},        {50, 70, 9},
+      {2.5f, 7.5f, 6.5f}, {2.5f, 7.5f, 6.49f}, {1.2f, 1.7f, 10}, {1.7f, 1.2f, 11}, {4, 5, 14.5f}, {4, 5, 14.49f},
+      {0, 48, 15},      {0, 48, -1},     {0, 48, 24},      {0, 48, -0.5f},    {0, 48, 23.49f},    {5, 30, 12},
+      {6, 29, 12},      {7, 28, 12},     {-0.5f, 0.5f, 13}, {47.5f, 48.5f, 13}, {10.25f, 11.75f, 3}, {3, 9, 4},
+  };
+  auto listOf = [](const Row* begin, const Row* end, uint32_t seed) {
+    std::vector<sys::gfx::TransformedVertex> list;
+    Scene scene(seed);
+    for (const Row& row : std::span(begin, end)) {
+      const uint32_t colour = scene.Colour();
+      list.push_back(Vertex(row.start, row.y, 0, 0, colour, 0.1f, 0.5f));
+      list.push_back(Vertex(row.end, row.y, 0, 0, colour, 0.1f, 0.5f));
+    }
+    return list;
+  };
+  // The rows alone, then with one line changed.
+  const std::vector<sys::gfx::TransformedVertex> rows = listOf(std::begin(kRows), std::end(kRows), 7);
+  std::vector<sys::gfx::TransformedVertex> lists[4] = {rows, rows, rows, rows};
+  lists[1][9].x = lists[1][8].x;  // no length
+  lists[2][21].y += 1;            // slanted
+  lists[3][30].x = std::nanf("");
+  const sys::gfx::Rect viewports[] = {{0, 0, 48, 24}, {0, 7, 48, 15}, {3, 0, 45, 24}};
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    Scene scene(seed);
+    const PixelLayout format = kFormats[scene.Below(6)];
+    const uint32_t background = scene.Colour();
+    const sys::gfx::RenderStates states = seed % 2 ? States2d() : scene.States();
+    for (const sys::gfx::Rect& viewport : viewports)
+    for (size_t n = 0; n < std::size(lists); ++n) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", viewport top " << viewport.top << ", list " << n);
+      const std::vector<sys::gfx::TransformedVertex>* list = &lists[n];
+      auto prepared = [&](Canvas& canvas, Rasterizer::Path path) {
+        auto rasterizer = RasterizerFor(canvas, path);
+        rasterizer.SetStates(states);
+        rasterizer.SetViewport(viewport);
+        return rasterizer;
+      };
+      Canvas alone(48, 24, format, background);
+      auto aloneRasterizer = prepared(alone, Rasterizer::Path::Plain);
+      for (size_t k = 0; k < list->size(); k += 2) aloneRasterizer.DrawLine((*list)[k], (*list)[k + 1]);
+      for (const auto path : {Rasterizer::Path::Plain, Rasterizer::Path::Sse2, Rasterizer::Path::Avx2}) {
+        Canvas listed(48, 24, format, background);
+        prepared(listed, path).DrawLineList(list->data(), static_cast<uint32_t>(list->size()));
+        ExpectSame(alone, listed);
+      }
     }
   }
 }
