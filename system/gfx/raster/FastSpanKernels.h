@@ -370,12 +370,14 @@ struct Kernels {
   // Each pixel's alpha in the four 16-bit lanes of its channels.
   static I AlphaLanes(I lanes) { return V::ShuffleHi16(V::ShuffleLo16(lanes, 0xFF), 0xFF); }
 
+  // The blends are called once a group of pixels from the kernels' inner
+  // loops: a call that is not inlined costs more than the blend.
   struct Replace {
-    I operator()(I source, I) const { return source; }
+    [[gnu::always_inline]] I operator()(I source, I) const { return source; }
   };
 
   struct Over {
-    I operator()(I source, I destination) const {
+    [[gnu::always_inline]] I operator()(I source, I destination) const {
       const I alpha = V::Srli32(source, 24);
       if (V::AllOnes(V::CmpEq32(alpha, V::Splat(255)))) return source;
       if (V::AllOnes(V::CmpEq32(alpha, V::Zero()))) return destination;
@@ -390,7 +392,7 @@ struct Kernels {
   };
 
   struct Add {
-    I operator()(I source, I destination) const {
+    [[gnu::always_inline]] I operator()(I source, I destination) const {
       const I zero = V::Zero();
       auto half = [&](I s, I d) { return V::Add16(Mul255(s, AlphaLanes(s)), d); };
       return V::PackUs16(half(V::UnpackLo8(source, zero), V::UnpackLo8(destination, zero)),
@@ -399,7 +401,7 @@ struct Kernels {
   };
 
   struct Sum {
-    I operator()(I source, I destination) const { return V::AddsU8(source, destination); }
+    [[gnu::always_inline]] I operator()(I source, I destination) const { return V::AddsU8(source, destination); }
   };
 
   // The stage, the alpha test and the blend over the span's pixels, N at a
