@@ -481,8 +481,7 @@ struct Kernels {
     const FastDraw draw = *given.draw;
     FastSpan span = given;
     span.draw = &draw;
-    const Texels texels(span);
-    WithBlend(draw.writing, [&](auto blend) { Write(span, texels, blend); });
+    WritePixels<Texels>(span, 0, span.count);
   }
 
   // Bilinear along an affine walk: the pixels that read only texels of
