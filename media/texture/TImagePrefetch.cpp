@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "media/texture/OpenFile.h"
@@ -10,6 +11,9 @@
 #include "platform/file/TFile.h"
 
 namespace {
+
+// Decoded ahead, pictures are blue, green, red and alpha.
+constexpr size_t kPixelBytes = 4;
 
 // The file's bytes, read whole; empty when it cannot be read.
 std::string FileBytes(const TString& fileName) {
@@ -51,6 +55,13 @@ void TImagePrefetch::ForgetForkedWorker() {
 
 void TImagePrefetch::Queue(const TString& fileName) {
   ForgetForkedWorker();
+  {
+    std::lock_guard lock(mMutex);
+    if (const auto queued = Find(fileName); queued != mJobs.end()) {
+      ++(*queued)->takes;
+      return;
+    }
+  }
   std::string bytes = FileBytes(fileName);
   if (bytes.empty()) return;
   auto job = std::make_shared<Job>();
@@ -59,9 +70,7 @@ void TImagePrefetch::Queue(const TString& fileName) {
   job->pixels = PngPixelCount(job->bytes);
   {
     std::lock_guard lock(mMutex);
-    const bool queued =
-        std::any_of(mJobs.begin(), mJobs.end(), [&job](const auto& other) { return other->name == job->name; });
-    if (queued || mQuit) return;
+    if (mQuit) return;
     mJobs.push_back(std::move(job));
     if (mWorkerRunning) return;
     mWorkerRunning = true;
@@ -71,21 +80,44 @@ void TImagePrefetch::Queue(const TString& fileName) {
   mWorker = std::thread([this] { Work(); });
 }
 
+// A job not begun is decoded here, and marked begun first, so that the
+// worker leaves it; a job taken again later finds it done.
 bool TImagePrefetch::Take(const TString& fileName, TDecodedImage& image) {
   ForgetForkedWorker();
   std::shared_ptr<Job> job;
+  bool decodeHere = false;
   {
     std::unique_lock lock(mMutex);
-    auto found = std::find_if(mJobs.begin(), mJobs.end(),
-                              [&fileName](const auto& queued) { return queued->name == fileName.CStr(); });
+    auto found = Find(fileName);
     if (found == mJobs.end()) return false;
     job = *found;
-    mJobs.erase(found);
-    if (job->begun) mChanged.wait(lock, [&job] { return job->done; });
+    if (--job->takes == 0) mJobs.erase(found);
+    decodeHere = !job->begun;
+    job->begun = true;
+    if (!decodeHere) mChanged.wait(lock, [&job] { return job->done; });
   }
-  if (!job->begun) Decode(*job);
+  if (decodeHere) {
+    Decode(*job);
+    std::lock_guard lock(mMutex);
+    job->done = true;
+  }
+  if (job->takes > 0) {
+    image = CopyOf(*job);
+    return job->decoded && image.pixels;
+  }
   image = std::move(job->image);
   return job->decoded;
+}
+
+void TImagePrefetch::Forget() {
+  ForgetForkedWorker();
+  std::lock_guard lock(mMutex);
+  mJobs.clear();
+}
+
+std::deque<std::shared_ptr<TImagePrefetch::Job>>::iterator TImagePrefetch::Find(const TString& fileName) {
+  return std::find_if(mJobs.begin(), mJobs.end(),
+                      [&fileName](const auto& queued) { return queued->name == fileName.CStr(); });
 }
 
 // Takes the largest job not begun (the first of equals), decodes it outside
@@ -111,6 +143,26 @@ void TImagePrefetch::Work() {
     job->done = true;
     mChanged.notify_all();
   }
+}
+
+// The pixels of a decoded job for one of its takes; no pixels when the
+// memory cannot be had (with the allocator's log line).
+TDecodedImage TImagePrefetch::CopyOf(const Job& job) {
+  TDecodedImage copy;
+  if (!job.decoded) return copy;
+  copy.pixels = AllocateImageBytes(job.name.c_str(), job.image.side, kPixelBytes);
+  if (!copy.pixels) return copy;
+  const size_t side = static_cast<size_t>(job.image.side);
+  std::memcpy(copy.pixels.get(), job.image.pixels.get(), side * side * kPixelBytes);
+  copy.width = job.image.width;
+  copy.height = job.image.height;
+  copy.side = job.image.side;
+  copy.hasAlpha = job.image.hasAlpha;
+  if (job.image.palette) {
+    copy.palette = std::make_unique<TPaletteEntry[]>(kPaletteEntries);
+    std::copy_n(job.image.palette.get(), kPaletteEntries, copy.palette.get());
+  }
+  return copy;
 }
 
 void TImagePrefetch::Decode(Job& job) {

@@ -20,9 +20,11 @@
 // (in the order queued among equals), so that the large ones, which cost
 // their loads most, are ready by their turn; the load of
 // that file takes the decoded image, waiting for the worker when it has not
-// finished it, or decoding it itself when the worker has not begun it. Only
+// finished it, or decoding it itself when the worker has not begun it. A
+// file queued again before it is taken is decoded once and taken once per
+// queuing (an alpha image that masks every frame of an animation). Only
 // plain bytes, names and pixels cross between the threads, under the
-// prefetch's mutex. Queue and Take belong to the main thread.
+// prefetch's mutex. Queue, Take and Forget belong to the main thread.
 class TImagePrefetch {
  public:
   // The prefetch of the process, made on first use; its worker runs while
@@ -35,18 +37,24 @@ class TImagePrefetch {
   TImagePrefetch& operator=(const TImagePrefetch&) = delete;
 
   // Reads the PNG file of that logical name and queues its decoding; a file
-  // that is missing, or queued already, is left alone.
+  // that is missing is left alone, one queued already is to be taken once
+  // more.
   void Queue(const TString& fileName);
-  // The decoded image of a queued file, which leaves the prefetch; false
-  // when the file is not queued (its load decodes it as ever) or its
-  // decoding failed (with the decoder's log line).
+  // The decoded image of a queued file, which leaves the prefetch once it is
+  // taken as often as it was queued; false when the file is not queued (its
+  // load decodes it as ever) or its decoding failed (with the decoder's log
+  // line).
   bool Take(const TString& fileName, TDecodedImage& image);
+  // Lets go of every picture queued and not taken: what was decoded ahead
+  // for loads that did not come, or came by other files.
+  void Forget();
 
  private:
   struct Job {
     std::string name;
     std::string bytes;
     uint64_t pixels = 0;  // from the file's header: what decoding it costs
+    int takes = 1;        // still to come; main thread only
     TDecodedImage image;
     bool begun = false;
     bool done = false;
@@ -55,6 +63,9 @@ class TImagePrefetch {
 
   void Work();
   static void Decode(Job& job);
+  static TDecodedImage CopyOf(const Job& job);
+  // The job of that file, or the end; under the mutex.
+  std::deque<std::shared_ptr<Job>>::iterator Find(const TString& fileName);
   // A process forked from one whose worker ran has no worker of its own:
   // the copy of the parent's is never touched, and what it had begun is
   // left to whoever takes it.

@@ -209,6 +209,8 @@ void TTexture::DecodeAhead(const TString& name) {
   QueuePng(ImageFile(name));
 }
 
+void TTexture::ForgetDecodedAhead() { TImagePrefetch::Instance().Forget(); }
+
 std::shared_ptr<TTexture> TTexture::GetSimple(const TString& name) {
   return GetNamed(NormalisedName(name) + ":s:tex", name, nullptr,
                   [](uint8_t& flags) { flags |= TTextureData::kSimple | TTextureData::kAutomaticAlpha; });

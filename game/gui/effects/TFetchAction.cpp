@@ -20,12 +20,24 @@ void TFetchStaticWithAlpha::StartAhead() { TTexture::DecodeMaskedAhead(GetName()
 
 void TFetchStaticWithAlpha::Fetch() { Registry().Register(GetName(), MakeStaticGraphicWithAlpha(GetName(), mAlphaName)); }
 
+void TFetchAnimationWithAlpha::StartAhead() {
+  for (const TString& frame : mFrames) TTexture::DecodeMaskedAhead(frame, mAlphaName);
+}
+
 void TFetchAnimationWithAlpha::Fetch() {
   Registry().Register(GetName(), std::make_shared<TAnimGraphic>(mFrames, mAlphaName));
 }
 
+void TFetchAnimationWithAlphaList::StartAhead() {
+  for (const TString& alpha : mAlphaFrames) TTexture::DecodeMaskedAhead(mColourName, alpha);
+}
+
 void TFetchAnimationWithAlphaList::Fetch() {
   Registry().Register(GetName(), std::make_shared<TAnimGraphic>(mColourName, mAlphaFrames));
+}
+
+void TFetchAnimationWithFrameRate::StartAhead() {
+  for (const TString& frame : mFrames) TTexture::DecodeAhead(frame);
 }
 
 void TFetchAnimationWithFrameRate::Fetch() {

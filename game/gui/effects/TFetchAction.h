@@ -22,9 +22,15 @@ class TFetchAction {
 
   virtual void Fetch() = 0;
   virtual uint32_t GetCost() const = 0;
-  // Starts what of the fetch can be done ahead, away from the main thread;
-  // nothing for most kinds.
+  // Starts what of the fetch can be done ahead, away from the main thread:
+  // the decoding of its pictures.
   virtual void StartAhead() {}
+  // StartAhead, the first time only.
+  void StartAheadOnce() {
+    if (mStartedAhead) return;
+    mStartedAhead = true;
+    StartAhead();
+  }
   // The name the graphic is registered under.
   const TString& GetName() const { return mName; }
 
@@ -34,6 +40,7 @@ class TFetchAction {
  private:
   TGraphicRegistry* mRegistry;
   TString mName;
+  bool mStartedAhead = false;
 };
 
 // A static graphic of the image of the action's name.
@@ -68,6 +75,8 @@ class TFetchAnimationWithAlpha final : public TFetchAction {
       : TFetchAction(registry, std::move(name)), mAlphaName(std::move(alphaName)), mFrames(std::move(frames)) {}
   void Fetch() override;
   uint32_t GetCost() const override { return static_cast<uint32_t>(mFrames.size()); }
+  // Its frames' pictures are decoded on a worker.
+  void StartAhead() override;
 
  private:
   TString mAlphaName;
@@ -83,6 +92,8 @@ class TFetchAnimationWithAlphaList final : public TFetchAction {
         mColourName(std::move(colourName)) {}
   void Fetch() override;
   uint32_t GetCost() const override { return static_cast<uint32_t>(mAlphaFrames.size()); }
+  // Its frames' pictures are decoded on a worker.
+  void StartAhead() override;
 
  private:
   std::vector<TString> mAlphaFrames;
@@ -98,6 +109,8 @@ class TFetchAnimationWithFrameRate final : public TFetchAction {
       : TFetchAction(registry, std::move(name)), mFramesPerSecond(framesPerSecond), mFrames(std::move(frames)) {}
   void Fetch() override;
   uint32_t GetCost() const override { return static_cast<uint32_t>(mFrames.size()); }
+  // Its frames' pictures are decoded on a worker.
+  void StartAhead() override;
 
  private:
   float mFramesPerSecond;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/gui/effects/TStaticGraphic.h"
+#include "media/texture/TTexture.h"
 #include "platform/T2dDrawingScope.h"
 #include "platform/TPlatform.h"
 #include "platform/text/Log.h"
@@ -12,6 +13,11 @@ namespace GUI {
 namespace {
 
 constexpr const char* kPreloadColours[] = {"blu", "grn", "ind", "org", "pur", "red"};
+
+// How many places behind the head of the queue an animation starts its
+// work ahead: enough for the worker to decode its frames while the fetches
+// before it run.
+constexpr size_t kFetchesAhead = 4;
 
 // The frame names of a pattern with one "%d", numbered first to last.
 std::vector<TString> FramesOf(const char* pattern, int first, int last) {
@@ -40,7 +46,7 @@ uint32_t TGraphicRegistry::Preload() {
   const size_t before = mFetchQueue.size();
   QueuePreloadList();
   OrderFetches();
-  mStartAheadDue = true;
+  mFetchingAhead = true;
   return static_cast<uint32_t>(mFetchQueue.size() - before);
 }
 
@@ -142,18 +148,29 @@ void TGraphicRegistry::OrderFetches() {
   }
 }
 
-// The first fetch after the preload list was queued starts the work that
-// can be done ahead, on a worker, while the fetches before it run.
+// The first fetch after Preload starts the single pictures ahead, so that
+// the large ones among them have the worker's time before their turns; each
+// fetch starts the animations that come a few places behind it, whose many
+// small frames need less: starting them all at the first fetch would have
+// that fetch read the files of the whole list.
 bool TGraphicRegistry::FetchNext() {
   if (mFetchQueue.empty()) return true;
-  if (mStartAheadDue) {
-    mStartAheadDue = false;
-    for (const auto& queued : mFetchQueue) queued->StartAhead();
-  }
+  if (mFetchingAhead) StartFetchesAhead();
   std::unique_ptr<TFetchAction> action = std::move(mFetchQueue.front());
   mFetchQueue.pop_front();
   action->Fetch();
+  if (mFetchQueue.empty() && mFetchingAhead) {
+    mFetchingAhead = false;
+    TTexture::ForgetDecodedAhead();
+  }
   return mFetchQueue.empty();
+}
+
+void TGraphicRegistry::StartFetchesAhead() {
+  for (size_t place = 0; place < mFetchQueue.size(); ++place) {
+    TFetchAction& action = *mFetchQueue[place];
+    if (place <= kFetchesAhead || action.GetCost() == 1) action.StartAheadOnce();
+  }
 }
 
 void TGraphicRegistry::FetchAll() {

@@ -51,8 +51,10 @@ class TGraphicRegistry {
   // order; the surplus of the larger group follows at the end.
   void OrderFetches();
   // Performs the action at the head of the queue; true when the queue is
-  // empty afterwards, or was already. The first after Preload has the
-  // queued actions start what they can do ahead on a worker.
+  // empty afterwards, or was already. After Preload, the actions have
+  // started what they can do ahead on a worker by their turn (the single
+  // pictures from the first fetch on, the animations a few places ahead),
+  // and the last fetch lets go of what was done ahead for nothing.
   bool FetchNext();
   // Prepares every pending graphic inside a 2D bracket of its own (none when
   // 2D drawing is open already) and marks the registry complete. Queued
@@ -83,13 +85,16 @@ class TGraphicRegistry {
 
  private:
   void QueuePreloadList();
+  // Every single-picture action, and the others up to kFetchesAhead places
+  // behind the head, start their work ahead, each once.
+  void StartFetchesAhead();
 
   std::vector<std::shared_ptr<IGraphic>> mPending;
   std::map<TString, std::shared_ptr<IGraphic>> mGraphics;  // byte-wise order of the names
   float mMenuPhase = 0.0f;
   std::deque<std::unique_ptr<TFetchAction>> mFetchQueue;
   bool mAllFetched = false;
-  bool mStartAheadDue = false;
+  bool mFetchingAhead = false;
 };
 
 }  // namespace GUI

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +35,23 @@ class NotingFetch final : public TFetchAction {
  private:
   uint32_t mCost;
   std::vector<std::string>& mFetched;
+};
+
+// A queued action that notes, by the number of fetches made so far, when
+// it started its work ahead.
+class StartingFetch final : public TFetchAction {
+ public:
+  StartingFetch(TGraphicRegistry& registry, const std::string& name, uint32_t cost, const int& fetches,
+                std::map<std::string, std::vector<int>>& started)
+      : TFetchAction(registry, name.c_str()), mCost(cost), mFetches(fetches), mStarted(started) {}
+  void Fetch() override {}
+  uint32_t GetCost() const override { return mCost; }
+  void StartAhead() override { mStarted[GetName().CStr()].push_back(mFetches); }
+
+ private:
+  uint32_t mCost;
+  const int& mFetches;
+  std::map<std::string, std::vector<int>>& mStarted;
 };
 
 std::vector<std::string> QueuedNames(const TGraphicRegistry& registry) {
@@ -114,6 +133,37 @@ TEST_F(GraphicRegistryTest, PreloadQueuesSeventyNineActionsTakingTurnsByCost) {
   EXPECT_STREQ(queue[1]->GetName().CStr(), "sprites/piece-lock");
   EXPECT_STREQ(queue[61]->GetName().CStr(), "sprites/piece-spark-red");
   EXPECT_STREQ(queue.back()->GetName().CStr(), "sprites/piece-powerup-abomb-%d");
+}
+
+// Queued before the preload list, one single image and six animations stand
+// first in their groups, so the animation k is at place 2k - 1: it starts
+// its work ahead once, at the fetch that finds it four places from the
+// head, and never later than its own fetch. The single image starts at the
+// first fetch with every other single image.
+TEST_F(GraphicRegistryTest, AfterPreloadAnimationsStartAheadAFewPlacesBeforeTheirTurn) {
+  int fetches = 0;
+  std::map<std::string, std::vector<int>> started;
+  registry.AddFetch(std::make_unique<StartingFetch>(registry, "single", 1, fetches, started));
+  for (int k = 1; k <= 6; ++k) {
+    registry.AddFetch(std::make_unique<StartingFetch>(registry, "anim" + std::to_string(k), 2, fetches, started));
+  }
+  ASSERT_EQ(registry.Preload(), 79u);
+  EXPECT_TRUE(started.empty()) << "nothing before the first fetch";
+  for (; fetches < 12; ++fetches) registry.FetchNext();
+
+  std::map<std::string, std::vector<int>> expected{{"single", {0}}};
+  for (int k = 1; k <= 6; ++k) expected["anim" + std::to_string(k)] = {std::max(0, 2 * k - 5)};
+  EXPECT_EQ(started, expected);
+}
+
+TEST_F(GraphicRegistryTest, ActionsQueuedWithoutThePreloadStartNothingAhead) {
+  int fetches = 0;
+  std::map<std::string, std::vector<int>> started;
+  registry.AddFetch(std::make_unique<StartingFetch>(registry, "single", 1, fetches, started));
+  registry.AddFetch(std::make_unique<StartingFetch>(registry, "anim", 2, fetches, started));
+  while (!registry.FetchNext()) {
+  }
+  EXPECT_TRUE(started.empty());
 }
 
 TEST_F(GraphicRegistryTest, ASecondPreloadAfterTheLoadQueuesNothingAndSaysNothing) {

@@ -62,6 +62,46 @@ TEST_F(ImagePrefetchTest, EveryPictureQueuedIsTakenAsTheDecoderGivesIt) {
   }
 }
 
+// An alpha image that masks several frames is queued once per frame: the
+// worker decodes it once, and each load takes it as the decoder gives it,
+// whether it came before the worker began it, while it decoded it or after.
+TEST_F(ImagePrefetchTest, APictureQueuedSeveralTimesIsTakenOncePerQueuing) {
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    const std::string large = StorePicture(20 + round, 256);
+    const std::string shared = StorePicture(40 + round, 64);
+    prefetch.Queue(large.c_str());
+    for (int use = 0; use < 3; ++use) prefetch.Queue(shared.c_str());
+    for (int use = 0; use < 3; ++use) {
+      TDecodedImage image;
+      ASSERT_TRUE(prefetch.Take(shared.c_str(), image)) << "take " << use;
+      ExpectSame(image, shared);
+    }
+    TDecodedImage image;
+    EXPECT_FALSE(prefetch.Take(shared.c_str(), image)) << "a fourth take";
+    ASSERT_TRUE(prefetch.Take(large.c_str(), image));
+    ExpectSame(image, large);
+  }
+}
+
+// What the loads never came for goes, the job the worker is busy with
+// included; a picture queued after that is decoded afresh.
+TEST_F(ImagePrefetchTest, ForgetLetsGoOfEveryPictureNotTaken) {
+  const std::string large = StorePicture(60, 256);
+  const std::string small = StorePicture(61, 32);
+  prefetch.Queue(large.c_str());
+  prefetch.Queue(small.c_str());
+  prefetch.Queue(small.c_str());
+  TDecodedImage image;
+  ASSERT_TRUE(prefetch.Take(small.c_str(), image));
+  prefetch.Forget();
+  EXPECT_FALSE(prefetch.Take(small.c_str(), image)) << "its second use was forgotten";
+  EXPECT_FALSE(prefetch.Take(large.c_str(), image));
+  prefetch.Queue(large.c_str());
+  ASSERT_TRUE(prefetch.Take(large.c_str(), image));
+  ExpectSame(image, large);
+}
+
 TEST_F(ImagePrefetchTest, WhatWasNeverQueuedIsNotThere) {
   const std::string name = StorePicture(1, 32);
   TDecodedImage image;
