@@ -85,7 +85,7 @@ TAppPlatform::~TAppPlatform() {
   data.mOverlayText.reset();
   data.mPollThread.Stop();
   data.mWindowManager.reset();
-  data.mAssetManager->LetGoOfKept();
+  data.mAssetManager->LetGoOfAllKept();
   data.mPlatformTasks.Clear();
   data.mSoundManager.reset();
   data.mVecDraw.reset();

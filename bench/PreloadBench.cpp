@@ -42,8 +42,8 @@ double ThreadCpuMs() {
 }
 
 // Each run loads into a registry of its own; the textures of the one before
-// went with it (those kept until the next frame is shown are let go of, as a
-// frame shown would), so every run reads and decodes every picture again.
+// went with it (those kept for a few frames are let go of, as frames shown
+// would), so every run reads and decodes every picture again.
 void PreloadOurPictures(benchmark::State& state) {
   BuiltDataFolder folder;
   FakePlatform platform;
@@ -53,7 +53,7 @@ void PreloadOurPictures(benchmark::State& state) {
   double longestFetchMs = 0;
   double longestFetchCpuMs = 0;
   for (auto _ : state) {
-    platform.assetManager->LetGoOfKept();
+    platform.assetManager->LetGoOfAllKept();
     GUI::TGraphicRegistry registry;
     const auto start = PreloadClock::now();
     if (registry.Preload() != 79) return state.SkipWithError("the preload list was not queued");

@@ -126,14 +126,17 @@ TString TTexture::UnnamedKey() const {
   return TString::Format("%jx:tex:r", static_cast<uintmax_t>(reinterpret_cast<uintptr_t>(this)));
 }
 
-// The live texture of the key, else a new one registered under it, loaded
-// and kept until the next frame is shown.
+// The live texture of the key, else a new one registered under it and
+// loaded; either is kept for a few frames from now.
 template <class SetFlags>
 std::shared_ptr<TTexture> TTexture::GetNamed(const TString& key, const TString& name, const char* mask,
                                              SetFlags setFlags) {
   TAssetManager* assets = Assets();
   if (assets) {
-    if (std::shared_ptr<TTexture> found = assets->FindAs<TTexture>(key)) return found;
+    if (std::shared_ptr<TTexture> found = assets->FindAs<TTexture>(key)) {
+      assets->KeepForAFewFrames(found);
+      return found;
+    }
   }
   auto texture = std::make_shared<TTexture>();
   if (assets) assets->Register(key, texture);
@@ -141,7 +144,7 @@ std::shared_ptr<TTexture> TTexture::GetNamed(const TString& key, const TString& 
   if (!data) return nullptr;
   setFlags(data->mFlags);
   if (!data->Load(name.CStr(), mask)) return nullptr;
-  if (assets) assets->KeepUntilNextFrame(texture);
+  if (assets) assets->KeepForAFewFrames(texture);
   return texture;
 }
 

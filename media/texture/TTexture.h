@@ -65,8 +65,9 @@ class TTexture : public TAsset {
   // The cached texture of an image file ("\\" and "/" alike), with options
   // after "?": bit 1 alpha, bit 2 no alpha (else as the image has it), bit
   // 0 mipmaps. A name asked for again gives the texture of the first
-  // request while it lives, which a load makes last at least until the next
-  // frame is shown. Empty when the image cannot be loaded.
+  // request while it lives, which every request makes last at least a few
+  // frames (TAssetManager::kKeptFrames). Empty when the image cannot be
+  // loaded.
   static std::shared_ptr<TTexture> Get(const TString& name, int32_t bits);
   // An image with its alpha from the mask image; the names as given.
   static std::shared_ptr<TTexture> GetMasked(const TString& name, const TString& maskName, bool mipmap);

@@ -32,11 +32,28 @@ void TAssetManager::RestoreAll() {
   for (const auto& asset : LiveAssets()) asset->Restore();
 }
 
-void TAssetManager::KeepUntilNextFrame(std::shared_ptr<TAsset> asset) { mKept.push_back(std::move(asset)); }
+void TAssetManager::KeepForAFewFrames(std::shared_ptr<TAsset> asset) {
+  for (Kept& kept : mKept) {
+    if (kept.asset == asset) {
+      kept.framesLeft = kKeptFrames;
+      return;
+    }
+  }
+  mKept.push_back({std::move(asset), kKeptFrames});
+}
 
-// The list is emptied before the assets go, so that their destructors find
-// it in order.
+// The assets go after the list has been put in order, so that their
+// destructors find it so.
 void TAssetManager::LetGoOfKept() {
-  std::vector<std::shared_ptr<TAsset>> kept;
+  std::vector<std::shared_ptr<TAsset>> gone;
+  std::erase_if(mKept, [&gone](Kept& kept) {
+    if (--kept.framesLeft > 0) return false;
+    gone.push_back(std::move(kept.asset));
+    return true;
+  });
+}
+
+void TAssetManager::LetGoOfAllKept() {
+  std::vector<Kept> kept;
   kept.swap(mKept);
 }

@@ -10,10 +10,10 @@
 // The registry of live assets by name. It holds weak references only, so it
 // never keeps an asset alive; entries of destroyed assets expire and are swept
 // out by the next ReleaseAll. The one exception is what it is asked to keep
-// until the next frame is shown: a screen that closes lets go of its
-// pictures before the screen after it asks for them, and those it shows too
-// (a backdrop they share) are then found instead of loaded again. Main
-// thread only.
+// for a few frames: a screen that closes lets go of its pictures before the
+// screens after it ask for them (through a fade, a dialog, another screen),
+// and those they show too (a backdrop they share) are then found instead of
+// loaded again. Main thread only.
 class TAssetManager {
  public:
   virtual ~TAssetManager();
@@ -40,15 +40,25 @@ class TAssetManager {
   // The live assets in name order, held by the caller.
   std::vector<std::shared_ptr<TAsset>> LiveAssets();
 
-  // Holds the asset until LetGoOfKept.
-  void KeepUntilNextFrame(std::shared_ptr<TAsset> asset);
-  // Lets go of every asset kept; once a frame is shown, and before the
-  // display goes.
+  // Frames shown that an asset kept lasts, counted from the last time it
+  // was kept.
+  static constexpr int kKeptFrames = 8;
+  // Holds the asset until kKeptFrames frames have been shown, counted anew
+  // when it is kept again.
+  void KeepForAFewFrames(std::shared_ptr<TAsset> asset);
+  // Once a frame is shown: lets go of the assets kept for their frames.
   void LetGoOfKept();
+  // Lets go of every asset kept; before the display goes.
+  void LetGoOfAllKept();
 
  private:
   using Entries = std::map<TString, std::weak_ptr<TAsset>>;
 
+  struct Kept {
+    std::shared_ptr<TAsset> asset;
+    int framesLeft;
+  };
+
   Entries mEntries;
-  std::vector<std::shared_ptr<TAsset>> mKept;
+  std::vector<Kept> mKept;
 };

@@ -310,12 +310,13 @@ TEST(PlatformDrawing, RestoredAssetsRunTheRestoreTasksAtTheNextFrameOnly) {
   });
 }
 
-TEST(PlatformDrawing, AssetsKeptForTheNextFrameGoOnceAFrameIsShown) {
+TEST(PlatformDrawing, AssetsKeptForAFewFramesGoOnceAsManyFramesAreShown) {
   RunPlatform("", [](TAppPlatform& platform, FakeNativeWindow&) {
     InstallDisplay(platform);
     auto asset = std::make_shared<CountingAsset>();
     std::weak_ptr<CountingAsset> kept = asset;
-    platform.GetAssetManager()->KeepUntilNextFrame(std::move(asset));
+    platform.GetAssetManager()->KeepForAFewFrames(std::move(asset));
+    for (int frame = 1; frame < TAssetManager::kKeptFrames; ++frame) platform.EndDraw(true);
     platform.EndDraw(false);
     EXPECT_FALSE(kept.expired()) << "a frame drawn but not shown";
     platform.EndDraw(true);

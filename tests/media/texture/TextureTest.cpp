@@ -54,20 +54,42 @@ TEST_F(TextureTest, MaskedTexturesKeepTheirNamesAsGiven) {
   EXPECT_EQ(Cached("ui\\panel.png:ui\\mask.png:tex"), backward);
 }
 
-// A screen that closes lets go of its pictures before the next one asks
-// for those it shows too: they last until the next frame is shown.
-TEST_F(TextureTest, ALoadedTextureLetGoOfLastsUntilTheNextFrame) {
+// A screen that closes lets go of its pictures before the screens after it
+// (a fade, a dialog) ask for those they show too: a texture nobody holds
+// lasts a few frames from the last time it was asked for, then goes, and a
+// changed file is then loaded afresh.
+TEST_F(TextureTest, ATextureLetGoOfLastsAFewFramesFromItsLastRequest) {
   std::weak_ptr<TTexture> panel = TTexture::Get("ui/panel", 0);
   ASSERT_FALSE(panel.expired());
-  EXPECT_EQ(TTexture::Get("ui/panel", 0), panel.lock()) << "found, not loaded again";
+  for (int frame = 1; frame < TAssetManager::kKeptFrames; ++frame) platform.assetManager->LetGoOfKept();
+  EXPECT_EQ(TTexture::Get("ui/panel", 0), panel.lock()) << "found, not loaded again, and kept anew";
+  for (int frame = 1; frame < TAssetManager::kKeptFrames; ++frame) platform.assetManager->LetGoOfKept();
+  EXPECT_FALSE(panel.expired());
   platform.assetManager->LetGoOfKept();
   EXPECT_TRUE(panel.expired());
   EXPECT_FALSE(Cached("ui/panel:tex"));
+
+  Store("ui/panel.png", PngOf(16, 4, [](int32_t, int32_t) { return 0xFF204060u; }, false));
+  std::shared_ptr<TTexture> changed = TTexture::Get("ui/panel", 0);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->GetWidth(), 16) << "the changed file";
+}
+
+TEST_F(TextureTest, ATextureHeldLivesOnAndTheDisplaysEndLetsGoOfEveryTextureKept) {
+  std::shared_ptr<TTexture> held = TTexture::Get("ui/panel", 0);
+  std::weak_ptr<TTexture> kept = TTexture::Get("ui/panel", 2);
+  for (int frame = 0; frame < TAssetManager::kKeptFrames; ++frame) platform.assetManager->LetGoOfKept();
+  EXPECT_EQ(Cached("ui/panel:tex"), held);
+  EXPECT_TRUE(kept.expired());
+  kept = TTexture::Get("ui/panel", 2);
+  platform.assetManager->LetGoOfAllKept();
+  EXPECT_TRUE(kept.expired());
+  EXPECT_EQ(Cached("ui/panel:tex"), held);
 }
 
 TEST_F(TextureTest, AFailedLoadGivesNothingAndItsEntryExpires) {
   EXPECT_FALSE(TTexture::Get("ui/none", 0));
-  EXPECT_FALSE(Cached("ui/none:tex"));
+  EXPECT_FALSE(Cached("ui/none:tex")) << "nothing is kept of it";
 }
 
 TEST_F(TextureTest, BlankTexturesAreEachTheirOwnAndTakeOnlyTheirKeyAlong) {

@@ -115,16 +115,31 @@ TEST_F(TAssetManagerTest, AssetsDroppedDuringReleaseMayRemoveTheirEntries) {
   EXPECT_EQ(mManager.Find("b"), second);
 }
 
-TEST_F(TAssetManagerTest, KeptAssetsLiveUntilTheyAreLetGoOf) {
-  std::weak_ptr<FakeAsset> picture = Make("picture");
+// Each LetGoOfKept counts a frame shown; the manager holds the only strong
+// reference to what it keeps.
+TEST_F(TAssetManagerTest, KeptAssetsLiveAFewFramesFromTheLastTimeTheyWereKept) {
+  const auto keep = [this](const char* name) {
+    std::shared_ptr<FakeAsset> asset = Make(name);
+    mManager.KeepForAFewFrames(asset);
+    return std::weak_ptr<FakeAsset>(asset);
+  };
+  std::weak_ptr<FakeAsset> picture = keep("picture");
+  std::weak_ptr<FakeAsset> again = keep("again");
+  ASSERT_FALSE(picture.expired()) << "kept with no other owner";
+  EXPECT_EQ(mManager.Find("picture"), picture.lock());
   std::weak_ptr<FakeAsset> other = Make("other");
-  mManager.KeepUntilNextFrame(picture.lock());
-  EXPECT_EQ(mManager.Find("picture"), picture.lock()) << "kept with no other owner";
   EXPECT_TRUE(other.expired());
 
+  for (int frame = 1; frame < TAssetManager::kKeptFrames; ++frame) mManager.LetGoOfKept();
+  mManager.KeepForAFewFrames(again.lock());
+  EXPECT_FALSE(picture.expired());
   mManager.LetGoOfKept();
   EXPECT_TRUE(picture.expired());
   EXPECT_EQ(mManager.Find("picture"), nullptr);
+  EXPECT_FALSE(again.expired()) << "counted anew when kept again";
+
+  mManager.LetGoOfAllKept();
+  EXPECT_TRUE(again.expired());
   mManager.LetGoOfKept();
 }
 
