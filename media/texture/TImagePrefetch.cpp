@@ -9,6 +9,7 @@
 #include "media/texture/OpenFile.h"
 #include "media/texture/PngDecoder.h"
 #include "platform/file/TFile.h"
+#include "system/os/BigBlocks.h"
 
 namespace {
 
@@ -109,10 +110,15 @@ bool TImagePrefetch::Take(const TString& fileName, TDecodedImage& image) {
   return job->decoded;
 }
 
+// The pictures the worker decoded came from its own heap, which keeps their
+// pages once they are freed; they go back with the rest.
 void TImagePrefetch::Forget() {
   ForgetForkedWorker();
-  std::lock_guard lock(mMutex);
-  mJobs.clear();
+  {
+    std::lock_guard lock(mMutex);
+    mJobs.clear();
+  }
+  sys::GiveFreePagesBack();
 }
 
 std::deque<std::shared_ptr<TImagePrefetch::Job>>::iterator TImagePrefetch::Find(const TString& fileName) {

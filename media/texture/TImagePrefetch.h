@@ -45,8 +45,9 @@ class TImagePrefetch {
   // load decodes it as ever) or its decoding failed (with the decoder's log
   // line).
   bool Take(const TString& fileName, TDecodedImage& image);
-  // Lets go of every picture queued and not taken: what was decoded ahead
-  // for loads that did not come, or came by other files.
+  // Lets go of every picture queued and not taken (what was decoded ahead
+  // for loads that did not come, or came by other files) and gives the
+  // heap's free pages back.
   void Forget();
 
  private:

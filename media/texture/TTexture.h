@@ -76,7 +76,8 @@ class TTexture : public TAsset {
   // prefetch's worker, unless that texture is loaded already.
   static void DecodeMaskedAhead(const TString& name, const TString& maskName);
   static void DecodeAhead(const TString& name);
-  // Lets go of what was decoded ahead and not loaded.
+  // Lets go of what was decoded ahead and not loaded, and gives the heap's
+  // free pages back.
   static void ForgetDecodedAhead();
   // A "simple" image: a plain surface of the display's format.
   static std::shared_ptr<TTexture> GetSimple(const TString& name);

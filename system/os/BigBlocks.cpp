@@ -6,4 +6,6 @@ namespace sys {
 
 void GiveBigBlocksPagesOfTheirOwn() { mallopt(M_MMAP_THRESHOLD, static_cast<int>(kBigBlockBytes)); }
 
+void GiveFreePagesBack() { malloc_trim(0); }
+
 }  // namespace sys

@@ -18,4 +18,9 @@ inline constexpr size_t kBigBlockBytes = 128 * 1024;
 // Under a memory checker that brings its own heap this changes nothing.
 void GiveBigBlocksPagesOfTheirOwn();
 
+// Gives the free pages of every heap back to the system: a worker thread's
+// blocks come from a heap of its own, which keeps what they freed until it
+// is asked.
+void GiveFreePagesBack();
+
 }  // namespace sys

@@ -159,10 +159,6 @@ bool TGraphicRegistry::FetchNext() {
   std::unique_ptr<TFetchAction> action = std::move(mFetchQueue.front());
   mFetchQueue.pop_front();
   action->Fetch();
-  if (mFetchQueue.empty() && mFetchingAhead) {
-    mFetchingAhead = false;
-    TTexture::ForgetDecodedAhead();
-  }
   return mFetchQueue.empty();
 }
 
@@ -173,7 +169,14 @@ void TGraphicRegistry::StartFetchesAhead() {
   }
 }
 
+// Once the preload's queue is done, what was decoded ahead for nothing goes
+// with the pages the decoding used: here, after the last fetch, whose slice
+// it would lengthen.
 void TGraphicRegistry::FetchAll() {
+  if (mFetchingAhead && mFetchQueue.empty()) {
+    mFetchingAhead = false;
+    TTexture::ForgetDecodedAhead();
+  }
   T2dDrawingScope in2d(TPlatform::Instance());
   std::vector<std::shared_ptr<IGraphic>> pending = std::move(mPending);
   mPending.clear();

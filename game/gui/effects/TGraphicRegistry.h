@@ -53,12 +53,12 @@ class TGraphicRegistry {
   // Performs the action at the head of the queue; true when the queue is
   // empty afterwards, or was already. After Preload, the actions have
   // started what they can do ahead on a worker by their turn (the single
-  // pictures from the first fetch on, the animations a few places ahead),
-  // and the last fetch lets go of what was done ahead for nothing.
+  // pictures from the first fetch on, the animations a few places ahead).
   bool FetchNext();
   // Prepares every pending graphic inside a 2D bracket of its own (none when
   // 2D drawing is open already) and marks the registry complete. Queued
-  // actions stay queued.
+  // actions stay queued. The first after the preload's queue is done lets
+  // go of what was decoded ahead for nothing.
   void FetchAll();
   // Whether FetchAll has run.
   bool IsComplete() const { return mAllFetched; }
