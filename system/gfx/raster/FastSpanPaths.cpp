@@ -75,7 +75,10 @@ void PrepareLevel(const DrawSetup& setup, const TextureLevel& level, FastDraw& d
   const TextureStage& stage = setup.states->stage;
   draw.bilinearFits = AddressMask(stage.addressU, level.width, draw.wrapMaskU) &&
                       AddressMask(stage.addressV, level.height, draw.wrapMaskV);
-  draw.opaqueKnown = false;
+  // The box leaves pixels out only where texels of alpha 0 leave the target
+  // as it is.
+  draw.opaqueKnown = level.opaqueKnown && draw.clearLeaves;
+  draw.opaque = level.opaque;
 }
 
 // Whether a float of at most 2^24 in size is whole, and its floor.
