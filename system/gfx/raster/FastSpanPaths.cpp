@@ -319,6 +319,19 @@ void DrawBox(const DrawSetup& setup, const BoxRows& box, SpanShader shader, bool
   if (taken > 0) kernel(FastBox{fast, rows, taken});
 }
 
+// ---- shapes ----------------------------------------------------------------------
+
+void DrawShape(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader, bool wide) {
+  Span span = shape.first;
+  PlaceRow(shape.rows[0], span);
+  if (const FastSpan fast = FastSpanOf(setup, span); fast.sampling == Sampling::Bilinear && PathOf(fast)) {
+    const FastShape rows{fast, shape.rows, shape.count, setup.target};
+    (wide ? avx2::DrawBilinearShape : Sse2Kernels::BilinearShape)(rows);
+    return;
+  }
+  ShadeShapeRows(setup, shape, shader);
+}
+
 }  // namespace
 
 FastSpan FastSpanOf(const DrawSetup& setup, const Span& span) {
@@ -357,6 +370,18 @@ void DrawBoxSimd(const DrawSetup& setup, const BoxRows& box, SpanShader shader) 
   DrawBox(setup, box, shader, HasAvx2Paths());
 }
 
+void DrawShapeSse2(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  DrawShape(setup, shape, shader, false);
+}
+
+void DrawShapeAvx2(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  DrawShape(setup, shape, shader, HasAvx2Paths());
+}
+
+void DrawShapeSimd(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  DrawShape(setup, shape, shader, HasAvx2Paths());
+}
+
 bool HasAvx2Paths() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -374,6 +399,15 @@ bool DrawFastSpanAvx2(const DrawSetup&, const Span&) { return false; }
 void DrawBoxSse2(const DrawSetup& setup, const BoxRows& box, SpanShader shader) { ShadeBoxRows(setup, box, shader); }
 void DrawBoxAvx2(const DrawSetup& setup, const BoxRows& box, SpanShader shader) { ShadeBoxRows(setup, box, shader); }
 void DrawBoxSimd(const DrawSetup& setup, const BoxRows& box, SpanShader shader) { ShadeBoxRows(setup, box, shader); }
+void DrawShapeSse2(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  ShadeShapeRows(setup, shape, shader);
+}
+void DrawShapeAvx2(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  ShadeShapeRows(setup, shape, shader);
+}
+void DrawShapeSimd(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  ShadeShapeRows(setup, shape, shader);
+}
 bool HasAvx2Paths() { return false; }
 
 }  // namespace sys::gfx
@@ -388,6 +422,14 @@ void ShadeBoxRows(const DrawSetup& setup, const BoxRows& box, SpanShader shader)
     span.y = box.first.y + r;
     span.s.base = box.s[r];
     span.t.base = box.t[r];
+    shader(setup, span);
+  }
+}
+
+void ShadeShapeRows(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  Span span = shape.first;
+  for (int32_t r = 0; r < shape.count; ++r) {
+    PlaceRow(shape.rows[r], span);
     shader(setup, span);
   }
 }
