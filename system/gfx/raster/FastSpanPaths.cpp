@@ -298,10 +298,25 @@ bool RowOf(const DrawSetup& setup, const FastSpan& fast, const Span& span, FastR
   return true;
 }
 
+// The rows of a shape that the bilinear path takes, all in one go.
+void DrawBilinearShape(const FastSpan& fast, const ColourView& target, const ShapeRow* rows, int32_t count,
+                       bool wide) {
+  const FastShape shape{fast, rows, count, target};
+  (wide ? avx2::DrawBilinearShape : Sse2Kernels::BilinearShape)(shape);
+}
+
 void DrawBox(const DrawSetup& setup, const BoxRows& box, SpanShader shader, bool wide) {
   Span span = box.first;
   const FastSpan fast = FastSpanOf(setup, span);
   const FastPath* path = PathOf(fast);
+  // A box whose t steps along its rows (turned a hair off upright) is a
+  // shape to the bilinear path.
+  if (path && fast.sampling == Sampling::Bilinear) {
+    ShapeRow rows[kBoxRows];
+    for (int32_t r = 0; r < box.rows; ++r) rows[r] = {span.x, box.first.y + r, span.count, box.s[r], box.t[r]};
+    DrawBilinearShape(fast, setup.target, rows, box.rows, wide);
+    return;
+  }
   const BoxKernel kernel = path ? (UsesWide(fast, wide) ? path->avx2Box : path->sse2Box) : nullptr;
   FastRow rows[kBoxRows];
   int32_t taken = 0;
@@ -325,8 +340,7 @@ void DrawShape(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader
   Span span = shape.first;
   PlaceRow(shape.rows[0], span);
   if (const FastSpan fast = FastSpanOf(setup, span); fast.sampling == Sampling::Bilinear && PathOf(fast)) {
-    const FastShape rows{fast, shape.rows, shape.count, setup.target};
-    (wide ? avx2::DrawBilinearShape : Sse2Kernels::BilinearShape)(rows);
+    DrawBilinearShape(fast, setup.target, shape.rows, shape.count, wide);
     return;
   }
   ShadeShapeRows(setup, shape, shader);
