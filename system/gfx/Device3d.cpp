@@ -19,10 +19,10 @@ class RenderingLock {
     if (mSurface) mSurface->Unlock();
   }
 
-  // Ok without a surface: nothing to lock.
-  Result Take(Surface* surface) {
+  // Ok without a surface: nothing to lock. A surface `sampled` is only read.
+  Result Take(Surface* surface, bool sampled = false) {
     if (!surface) return Result::Ok;
-    const Result result = surface->LockForRendering(mPixels);
+    const Result result = sampled ? surface->LockForSampling(mPixels) : surface->LockForRendering(mPixels);
     if (result == Result::Ok) mSurface = surface;
     return result;
   }
@@ -39,9 +39,14 @@ Result LockLevels(std::shared_ptr<Surface> level, RenderingLock (&locks)[Texture
                   std::shared_ptr<Surface> (&surfaces)[TextureView::kMaxLevels]) {
   for (int n = 0; level && n < TextureView::kMaxLevels; ++n) {
     surfaces[n] = level;
-    if (Result locked = locks[n].Take(level.get()); locked != Result::Ok) return locked;
+    if (Result locked = locks[n].Take(level.get(), true); locked != Result::Ok) return locked;
     const LockedPixels& pixels = locks[n].Pixels();
-    view.levels[n] = {pixels.bits, pixels.pitch, pixels.width, pixels.height, LayoutOf(pixels.format)};
+    TextureLevel& viewed = view.levels[n];
+    viewed.pixels = pixels.bits;
+    viewed.pitch = pixels.pitch;
+    viewed.width = pixels.width;
+    viewed.height = pixels.height;
+    viewed.format = LayoutOf(pixels.format);
     view.levelCount = n + 1;
     std::shared_ptr<Surface> next;
     level->GetAttachedSurface(kCapsMipmap, next);
@@ -227,6 +232,12 @@ Result Device3d::Draw(PrimitiveType type, VertexLayout layout, const void* verti
   std::lock_guard pending(mPendingMutex);
   BandedRasterizer& raster = mPipeline.Raster();
   raster.SetTarget(ColourViewOf(target.Pixels()), depth.Held() ? DepthViewOf(depth.Pixels()) : DepthView{});
+  const TextureStage& stage = mStates.stage;
+  if (stage.magFilter == TextureFilter::Linear || stage.minFilter == TextureFilter::Linear) {
+    for (int n = 0; n < textureView.levelCount; ++n) {
+      if (!raster.WritesPending(textureView.levels[n])) NoteOpaqueBox(levelSurfaces[n], textureView.levels[n]);
+    }
+  }
   raster.SetTexture(textureView.levelCount > 0 ? &textureView : nullptr);
   raster.SetStates(mStates);
   mPipeline.SetViewport(mViewport);
@@ -238,6 +249,26 @@ Result Device3d::Draw(PrimitiveType type, VertexLayout layout, const void* verti
     for (int n = 0; n < textureView.levelCount; ++n) Hold(levelSurfaces[n]);
   }
   return drawn;
+}
+
+void Device3d::NoteOpaqueBox(const std::shared_ptr<Surface>& surface, TextureLevel& level) {
+  // Boxes of surfaces gone are forgotten now and then.
+  constexpr size_t kTidiedAbove = 256;
+  if (mOpaqueBoxes.size() > kTidiedAbove) {
+    std::erase_if(mOpaqueBoxes, [](const auto& entry) { return entry.second.level.expired(); });
+  }
+  KnownBox& known = mOpaqueBoxes[surface.get()];
+  // A live surface is the only one at its address.
+  if (known.level.expired() || known.writes != surface->Writes()) {
+    if (!FindLevelOpaqueBox(level, known.box)) {
+      mOpaqueBoxes.erase(surface.get());
+      return;
+    }
+    known.level = surface;
+    known.writes = surface->Writes();
+  }
+  level.opaqueKnown = true;
+  level.opaque = known.box;
 }
 
 void Device3d::Hold(const std::shared_ptr<Surface>& surface) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "system/gfx/Adapter.h"
@@ -12,6 +13,8 @@
 #include "system/gfx/GeometryPipeline.h"
 #include "system/gfx/Result.h"
 #include "system/gfx/Surface.h"
+#include "system/gfx/raster/OpaqueBox.h"
+#include "system/gfx/raster/RasterViews.h"
 #include "system/gfx/raster/RenderStates.h"
 #include "system/gfx/raster/Vertex.h"
 
@@ -97,6 +100,10 @@ class Device3d final : private PendingDrawing {
   Result Accept(const std::shared_ptr<Surface>& target, std::shared_ptr<Surface>& depth) const;
   Result Draw(PrimitiveType type, VertexLayout layout, const void* vertices, uint32_t vertexCount,
               const uint16_t* indices, uint32_t indexCount);
+  // Gives the level, locked to be sampled, the box where its alpha is not
+  // 0, found once for each state of its pixels; not while pending draws
+  // write them.
+  void NoteOpaqueBox(const std::shared_ptr<Surface>& surface, TextureLevel& level);
   // Keeps `surface` marked and alive while recorded draws use it.
   void Hold(const std::shared_ptr<Surface>& surface);
   void Finish() override;
@@ -112,6 +119,13 @@ class Device3d final : private PendingDrawing {
   bool mInScene = false;
   std::mutex mPendingMutex;  // the rasterizer and the held surfaces
   std::vector<std::shared_ptr<Surface>> mHeld;
+  // The boxes found, with the surface's count of writes they were found at.
+  struct KnownBox {
+    std::weak_ptr<Surface> level;
+    uint64_t writes = 0;
+    OpaqueBox box;
+  };
+  std::unordered_map<const Surface*, KnownBox> mOpaqueBoxes;
 };
 
 }  // namespace sys::gfx

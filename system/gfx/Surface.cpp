@@ -51,6 +51,7 @@ Result Surface::Lock(const Rect* area, LockedPixels& out) {
   if (Result usable = Usable(); usable != Result::Ok) return usable;
   mLocked = true;
   mOnlyZeros = false;
+  ++mWrites;
   out.bits = mPixels.data() + static_cast<size_t>(locked.top) * static_cast<size_t>(mDesc.pitch) +
              static_cast<size_t>(locked.left) * Format().BytesPerPixel();
   out.pitch = mDesc.pitch;
@@ -60,11 +61,15 @@ Result Surface::Lock(const Rect* area, LockedPixels& out) {
   return Result::Ok;
 }
 
-Result Surface::LockForRendering(LockedPixels& out) {
+Result Surface::LockForRendering(LockedPixels& out) { return LockForDevice(out, true); }
+
+Result Surface::LockForSampling(LockedPixels& out) { return LockForDevice(out, false); }
+
+Result Surface::LockForDevice(LockedPixels& out, bool writes) {
   std::lock_guard guard(mMutex);
   if (Result usable = Usable(); usable != Result::Ok) return usable;
   mLocked = true;
-  out = Plane();
+  out = writes ? Plane() : Pixels();
   return Result::Ok;
 }
 
@@ -80,6 +85,11 @@ Result Surface::Unlock() {
 
 LockedPixels Surface::Plane() {
   mOnlyZeros = false;
+  ++mWrites;
+  return Pixels();
+}
+
+LockedPixels Surface::Pixels() {
   return LockedPixels{mPixels.data(), mDesc.pitch, mDesc.width, mDesc.height, Format()};
 }
 
@@ -252,6 +262,8 @@ Result Surface::Flip() {
     if (Result usable = mBackBuffer->Usable(); usable != Result::Ok) return usable;
     std::swap(mPixels, mBackBuffer->mPixels);
     std::swap(mOnlyZeros, mBackBuffer->mOnlyZeros);
+    ++mWrites;
+    ++mBackBuffer->mWrites;
   }
   Changed();
   return Result::Ok;
@@ -293,6 +305,7 @@ uint8_t Surface::GarbageByte(size_t offset) {
 
 void Surface::FillWithGarbage() {
   mOnlyZeros = false;
+  ++mWrites;
   for (size_t i = 0; i < mPixels.size(); ++i) mPixels[i] = GarbageByte(i);
   mLost.store(false);
 }

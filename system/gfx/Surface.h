@@ -73,6 +73,12 @@ class Surface {
   // Unlock: refused as Lock refuses, but takes no forced result, since the
   // device's drawing is no lock its callers asked for.
   Result LockForRendering(LockedPixels& out);
+  // The same for the device to sample only: the pixels are not counted as
+  // written.
+  Result LockForSampling(LockedPixels& out);
+  // How many times the pixels have been handed out to be written, swapped
+  // or restored: what is worked out from them holds while it stays the same.
+  uint64_t Writes() const { return mWrites.load(); }
 
   // Writes `pixel`, a value in the surface's format, over `area` (the whole
   // surface when null), clipped to the surface and to its clipper.
@@ -136,9 +142,12 @@ class Surface {
   // it goes.
   Surface(std::shared_ptr<Adapter> adapter, uint64_t owner, const SurfaceDesc& desc, uint64_t countedBytes);
   Result Usable() const;  // needs mMutex
+  Result LockForDevice(LockedPixels& out, bool writes);
   // The pixels to read or write; needs mMutex. They may hold more than
-  // zeros from then on.
+  // zeros from then on, and are counted as written.
   LockedPixels Plane();
+  // The same, neither marked nor counted: for reading only.
+  LockedPixels Pixels();
   Rect Bounds() const { return SizeRect(mDesc.width, mDesc.height); }
   // Where blits may write: the surface, cut to its clipper's area.
   Rect WritableArea() const;
@@ -166,6 +175,7 @@ class Surface {
   // (needs mMutex).
   bool mOnlyZeros = true;
   std::atomic<bool> mLost{false};
+  std::atomic<uint64_t> mWrites{0};
   std::atomic<PendingDrawing*> mPendingDrawing{nullptr};
 };
 

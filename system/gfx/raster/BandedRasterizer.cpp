@@ -202,6 +202,12 @@ void BandedRasterizer::HandOut() {
   mPublished.store(mRecorded, std::memory_order_release);
 }
 
+bool BandedRasterizer::WritesPending(const TextureLevel& level) const {
+  const std::pair<uintptr_t, uintptr_t> bytes = BytesOf(level);
+  return std::any_of(mWritten.begin(), mWritten.end(),
+                     [&](const ByteRange& range) { return range.begin < bytes.second && bytes.first < range.end; });
+}
+
 bool BandedRasterizer::RecordStates() {
   const StateBlock& now = mCurrent;
   if (mLastBlock) {

@@ -51,6 +51,8 @@ class BandedRasterizer {
 
   // Whether recorded draws wait for Finish.
   bool HasPending() const { return mRecorded > 0; }
+  // Whether recorded draws write any of the level's pixels.
+  bool WritesPending(const TextureLevel& level) const;
   // Plays the recorded draws that are left and returns when all are drawn.
   void Finish();
 

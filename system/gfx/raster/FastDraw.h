@@ -45,8 +45,8 @@ struct FastDraw {
   int32_t wrapMaskU = -1;
   int32_t wrapMaskV = -1;
   // Where the level's alpha is not 0, for the bilinear path to leave out
-  // the pixels that read only texels outside it; worked out on its first
-  // span that clearLeaves.
+  // the pixels that read only texels outside it; the level's own when it
+  // has one, else worked out on the first span that clearLeaves.
   bool opaqueKnown = false;
   OpaqueBox opaque;
 };

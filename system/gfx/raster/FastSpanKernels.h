@@ -492,6 +492,31 @@ struct Kernels {
     const FastDraw draw = *given.draw;
     FastSpan span = given;
     span.draw = &draw;
+    WithBlend(draw.writing, [&](auto blend) { BilinearRow(span, blend); });
+  }
+
+  // The same for each row of a shape, with what the rows share worked out
+  // once.
+  static void BilinearShape(const FastShape& shape) {
+    const FastDraw draw = *shape.span.draw;
+    FastSpan span = shape.span;
+    span.draw = &draw;
+    const ColourView target = shape.target;
+    WithBlend(draw.writing, [&](auto blend) {
+      for (int32_t r = 0; r < shape.count; ++r) {
+        const ShapeRow& row = shape.rows[r];
+        span.target = reinterpret_cast<uint32_t*>(target.Row(row.y)) + row.x;
+        span.count = row.count;
+        span.s.base = row.s;
+        span.t.base = row.t;
+        BilinearRow(span, blend);
+      }
+    });
+  }
+
+  template <typename Blend>
+  static void BilinearRow(const FastSpan& span, Blend blend) {
+    const FastDraw& draw = *span.draw;
     int32_t first = 0, end = span.count;
     bool inside = false;
     if (draw.opaqueKnown && draw.wrapMaskU < 0 && draw.wrapMaskV < 0) {
@@ -501,9 +526,9 @@ struct Kernels {
     }
     if (first >= end) return;
     if (inside) {
-      WritePixels<InteriorBilinear>(span, first, end);
+      Write(span, InteriorBilinear(span), blend, first, end);
     } else {
-      WritePixels<AffineBilinear>(span, first, end);
+      Write(span, AffineBilinear(span), blend, first, end);
     }
   }
 

@@ -75,7 +75,10 @@ void PrepareLevel(const DrawSetup& setup, const TextureLevel& level, FastDraw& d
   const TextureStage& stage = setup.states->stage;
   draw.bilinearFits = AddressMask(stage.addressU, level.width, draw.wrapMaskU) &&
                       AddressMask(stage.addressV, level.height, draw.wrapMaskV);
-  draw.opaqueKnown = false;
+  // The box leaves pixels out only where texels of alpha 0 leave the target
+  // as it is.
+  draw.opaqueKnown = level.opaqueKnown && draw.clearLeaves;
+  draw.opaque = level.opaque;
 }
 
 // Whether a float of at most 2^24 in size is whole, and its floor.
@@ -295,10 +298,25 @@ bool RowOf(const DrawSetup& setup, const FastSpan& fast, const Span& span, FastR
   return true;
 }
 
+// The rows of a shape that the bilinear path takes, all in one go.
+void DrawBilinearShape(const FastSpan& fast, const ColourView& target, const ShapeRow* rows, int32_t count,
+                       bool wide) {
+  const FastShape shape{fast, rows, count, target};
+  (wide ? avx2::DrawBilinearShape : Sse2Kernels::BilinearShape)(shape);
+}
+
 void DrawBox(const DrawSetup& setup, const BoxRows& box, SpanShader shader, bool wide) {
   Span span = box.first;
   const FastSpan fast = FastSpanOf(setup, span);
   const FastPath* path = PathOf(fast);
+  // A box whose t steps along its rows (turned a hair off upright) is a
+  // shape to the bilinear path.
+  if (path && fast.sampling == Sampling::Bilinear) {
+    ShapeRow rows[kBoxRows];
+    for (int32_t r = 0; r < box.rows; ++r) rows[r] = {span.x, box.first.y + r, span.count, box.s[r], box.t[r]};
+    DrawBilinearShape(fast, setup.target, rows, box.rows, wide);
+    return;
+  }
   const BoxKernel kernel = path ? (UsesWide(fast, wide) ? path->avx2Box : path->sse2Box) : nullptr;
   FastRow rows[kBoxRows];
   int32_t taken = 0;
@@ -314,6 +332,18 @@ void DrawBox(const DrawSetup& setup, const BoxRows& box, SpanShader shader, bool
     ++taken;
   }
   if (taken > 0) kernel(FastBox{fast, rows, taken});
+}
+
+// ---- shapes ----------------------------------------------------------------------
+
+void DrawShape(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader, bool wide) {
+  Span span = shape.first;
+  PlaceRow(shape.rows[0], span);
+  if (const FastSpan fast = FastSpanOf(setup, span); fast.sampling == Sampling::Bilinear && PathOf(fast)) {
+    DrawBilinearShape(fast, setup.target, shape.rows, shape.count, wide);
+    return;
+  }
+  ShadeShapeRows(setup, shape, shader);
 }
 
 }  // namespace
@@ -354,6 +384,18 @@ void DrawBoxSimd(const DrawSetup& setup, const BoxRows& box, SpanShader shader) 
   DrawBox(setup, box, shader, HasAvx2Paths());
 }
 
+void DrawShapeSse2(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  DrawShape(setup, shape, shader, false);
+}
+
+void DrawShapeAvx2(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  DrawShape(setup, shape, shader, HasAvx2Paths());
+}
+
+void DrawShapeSimd(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  DrawShape(setup, shape, shader, HasAvx2Paths());
+}
+
 bool HasAvx2Paths() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -371,6 +413,15 @@ bool DrawFastSpanAvx2(const DrawSetup&, const Span&) { return false; }
 void DrawBoxSse2(const DrawSetup& setup, const BoxRows& box, SpanShader shader) { ShadeBoxRows(setup, box, shader); }
 void DrawBoxAvx2(const DrawSetup& setup, const BoxRows& box, SpanShader shader) { ShadeBoxRows(setup, box, shader); }
 void DrawBoxSimd(const DrawSetup& setup, const BoxRows& box, SpanShader shader) { ShadeBoxRows(setup, box, shader); }
+void DrawShapeSse2(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  ShadeShapeRows(setup, shape, shader);
+}
+void DrawShapeAvx2(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  ShadeShapeRows(setup, shape, shader);
+}
+void DrawShapeSimd(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  ShadeShapeRows(setup, shape, shader);
+}
 bool HasAvx2Paths() { return false; }
 
 }  // namespace sys::gfx
@@ -385,6 +436,14 @@ void ShadeBoxRows(const DrawSetup& setup, const BoxRows& box, SpanShader shader)
     span.y = box.first.y + r;
     span.s.base = box.s[r];
     span.t.base = box.t[r];
+    shader(setup, span);
+  }
+}
+
+void ShadeShapeRows(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
+  Span span = shape.first;
+  for (int32_t r = 0; r < shape.count; ++r) {
+    PlaceRow(shape.rows[r], span);
     shader(setup, span);
   }
 }

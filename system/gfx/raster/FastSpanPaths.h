@@ -54,6 +54,29 @@ struct BoxRows {
   const float* t = nullptr;
 };
 
+// The rows of a shape that is not an upright box, drawn with nothing but
+// texel coordinates to interpolate: each row's span is the first one with
+// its own place, length and bases of s and t. A shape is handed over at
+// most kBoxRows rows at a time.
+struct ShapeRow {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t count = 0;
+  float s = 0.0f;
+  float t = 0.0f;
+};
+struct ShapeRows {
+  Span first;
+  const ShapeRow* rows = nullptr;
+  int32_t count = 0;
+};
+
+// Makes `span`, a shape's first one, the span of `row`.
+inline void PlaceRow(const ShapeRow& row, Span& span) {
+  span.x = row.x, span.y = row.y, span.count = row.count;
+  span.s.base = row.s, span.t.base = row.t;
+}
+
 // What a box's fast path needs of one row: where it writes, and what it
 // reads (one to one: its first texel; row bilinear: its two texture rows and
 // the weight between them).
@@ -73,6 +96,16 @@ struct FastBox {
   int32_t count = 0;
 };
 
+// Rows of a shape that the bilinear path draws: the first row's fast span
+// (its target, length and bases those of no row in particular), each row's
+// own, and the target they are on.
+struct FastShape {
+  FastSpan span;
+  const ShapeRow* rows = nullptr;
+  int32_t count = 0;
+  ColourView target;
+};
+
 // Draws the box's rows by the fast path that its first row takes, chosen
 // once for the box; rows that path cannot draw, and every row when no path
 // takes the box, go to `shader` one by one.
@@ -84,6 +117,17 @@ void DrawBoxAvx2(const DrawSetup& setup, const BoxRows& box, SpanShader shader);
 void DrawBoxSimd(const DrawSetup& setup, const BoxRows& box, SpanShader shader);
 // Each row of the box through `shader`.
 void ShadeBoxRows(const DrawSetup& setup, const BoxRows& box, SpanShader shader);
+
+// Draws the shape's rows in one go where the bilinear path takes its first
+// row (and so every row: they differ in their place and bases alone); else
+// each row goes to `shader`. DrawShapeSimd takes the AVX2 path where the
+// processor has it. Without SSE2 all of them draw as ShadeShapeRows does.
+using ShapeShader = void (*)(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader);
+void DrawShapeSse2(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader);
+void DrawShapeAvx2(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader);
+void DrawShapeSimd(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader);
+// Each row of the shape through `shader`.
+void ShadeShapeRows(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader);
 
 // Draws the span by the first fast path that takes it; false when none
 // does. The SSE2 paths, four pixels at a time, and the AVX2 paths, eight at
@@ -101,6 +145,7 @@ void DrawBilinear(const FastSpan& span);
 void CopyBox(const FastBox& box);
 void DrawOneToOneBox(const FastBox& box);
 void DrawRowBilinearBox(const FastBox& box);
+void DrawBilinearShape(const FastShape& shape);
 }  // namespace avx2
 
 }  // namespace sys::gfx

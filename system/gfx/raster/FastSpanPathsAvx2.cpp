@@ -122,6 +122,7 @@ void DrawBilinear(const FastSpan& span) { Avx2Kernels::DrawBilinear(span); }
 void CopyBox(const FastBox& box) { Avx2Kernels::CopyBox(box); }
 void DrawOneToOneBox(const FastBox& box) { Avx2Kernels::OneToOneBox(box); }
 void DrawRowBilinearBox(const FastBox& box) { Avx2Kernels::RowBilinearBox(box); }
+void DrawBilinearShape(const FastShape& shape) { Avx2Kernels::BilinearShape(shape); }
 
 }  // namespace avx2
 }  // namespace sys::gfx

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "system/gfx/raster/RasterViews.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -64,6 +66,14 @@ OpaqueBox FindOpaqueBox(const uint32_t* texels, int32_t stride, int32_t width, i
   }
   box.left = left, box.top = top, box.right = right, box.bottom = bottom;
   return box;
+}
+
+bool FindLevelOpaqueBox(const TextureLevel& level, OpaqueBox& box) {
+  if (BytesPerPixel(level.format) != 4 || level.pitch % 4 != 0) return false;
+  const uint32_t alphaOr = level.format == PixelLayout::X8R8G8B8 ? 0xFF000000u : 0u;
+  box = FindOpaqueBox(reinterpret_cast<const uint32_t*>(level.pixels), level.pitch / 4, level.width, level.height,
+                      alphaOr);
+  return true;
 }
 
 }  // namespace sys::gfx

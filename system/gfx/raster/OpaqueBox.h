@@ -19,4 +19,9 @@ struct OpaqueBox {
 // each with `alphaOr` or-ed in first.
 OpaqueBox FindOpaqueBox(const uint32_t* texels, int32_t stride, int32_t width, int32_t height, uint32_t alphaOr);
 
+struct TextureLevel;
+// The box of a level of 32-bit texels, those without alpha read as opaque,
+// as the fast paths read them; false for a level of other texels.
+bool FindLevelOpaqueBox(const TextureLevel& level, OpaqueBox& box);
+
 }  // namespace sys::gfx

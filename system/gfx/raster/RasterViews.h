@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "system/gfx/raster/OpaqueBox.h"
 #include "system/gfx/raster/PixelCodec.h"
 
 namespace sys::gfx {
@@ -35,6 +36,10 @@ struct TextureLevel {
   int32_t width = 0;
   int32_t height = 0;
   PixelLayout format = PixelLayout::X8R8G8B8;
+  // Where its alpha is not 0 (OpaqueBoxOf), when whoever locked it kept
+  // that with its pixels; else each draw that wants it finds it again.
+  bool opaqueKnown = false;
+  OpaqueBox opaque;
 
   const uint8_t* Row(int32_t y) const { return pixels + static_cast<intptr_t>(y) * pitch; }
 };

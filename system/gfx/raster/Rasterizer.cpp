@@ -156,10 +156,10 @@ struct Rasterizer::Planes {
 
 void Rasterizer::SetPath(Path path) {
   switch (path) {
-    case Path::Plain: mShader = ShadeSpanPlain, mBoxShader = ShadeBoxRows; break;
-    case Path::Sse2: mShader = ShadeSpanSse2, mBoxShader = DrawBoxSse2; break;
-    case Path::Avx2: mShader = ShadeSpanAvx2, mBoxShader = DrawBoxAvx2; break;
-    default: mShader = ShadeSpanSimd, mBoxShader = DrawBoxSimd; break;
+    case Path::Plain: mShader = ShadeSpanPlain, mBoxShader = ShadeBoxRows, mShapeShader = ShadeShapeRows; break;
+    case Path::Sse2: mShader = ShadeSpanSse2, mBoxShader = DrawBoxSse2, mShapeShader = DrawShapeSse2; break;
+    case Path::Avx2: mShader = ShadeSpanAvx2, mBoxShader = DrawBoxAvx2, mShapeShader = DrawShapeAvx2; break;
+    default: mShader = ShadeSpanSimd, mBoxShader = DrawBoxSimd, mShapeShader = DrawShapeSimd; break;
   }
   mFlatShader = path == Path::Plain ? ShadeFlatSpansPlain : ShadeFlatSpansSimd;
 }
@@ -277,13 +277,19 @@ Span Rasterizer::SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y,
     const LevelChoice choice = planes.fixedLevel ? planes.level : ChooseLevel(planes, x, y);
     span.level = &mTexture->levels[choice.level];
     span.filter = choice.filter;
-    const LinearPlane& u = planes.plane[kU];
-    const LinearPlane& v = planes.plane[kV];
+    TexelBasesAt(planes, *span.level, x, y, span.s.base, span.t.base);
     const double sScale = span.level->width, tScale = span.level->height;
-    span.s = {Finite(u.At(x, y) * sScale), Finite(u.dx * sScale)};
-    span.t = {Finite(v.At(x, y) * tScale), Finite(v.dx * tScale)};
+    span.s.step = Finite(planes.plane[kU].dx * sScale);
+    span.t.step = Finite(planes.plane[kV].dx * tScale);
   }
   return span;
+}
+
+void Rasterizer::TexelBasesAt(const Planes& planes, const TextureLevel& level, double x, double y, float& s,
+                              float& t) {
+  const double sScale = level.width, tScale = level.height;
+  s = Finite(planes.plane[kU].At(x, y) * sScale);
+  t = Finite(planes.plane[kV].At(x, y) * tScale);
 }
 
 void Rasterizer::EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left,
@@ -321,6 +327,10 @@ void Rasterizer::Fill(const DrawSetup& setup, const Planes& planes, const Convex
     FillBox(setup, planes, box);
     return;
   }
+  if (rowsMoveTexels && setup.textured) {
+    FillShape(setup, planes, outline);
+    return;
+  }
   outline.Scan(mViewport, [&](int32_t y, int32_t left, int32_t right) { EmitSpan(setup, planes, y, left, right); });
 }
 
@@ -353,6 +363,24 @@ void Rasterizer::FillBox(const DrawSetup& setup, const Planes& planes, const Rec
     }
     mBoxShader(setup, rows, mShader);
   }
+}
+
+void Rasterizer::FillShape(const DrawSetup& setup, const Planes& planes, const ConvexOutline& outline) const {
+  ShapeRow rows[kBoxRows];
+  ShapeRows shape;
+  shape.rows = rows;
+  const TextureLevel& level = mTexture->levels[planes.level.level];
+  outline.Scan(mViewport, [&](int32_t y, int32_t left, int32_t right) {
+    if (shape.count == 0) shape.first = SpanAt(setup, planes, y, left, right);
+    ShapeRow& row = rows[shape.count];
+    row.x = left, row.y = y, row.count = right - left;
+    TexelBasesAt(planes, level, left, y, row.s, row.t);
+    if (++shape.count == kBoxRows) {
+      mShapeShader(setup, shape, mShader);
+      shape.count = 0;
+    }
+  });
+  if (shape.count > 0) mShapeShader(setup, shape, mShader);
 }
 
 void Rasterizer::DrawTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {

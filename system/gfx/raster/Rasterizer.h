@@ -81,6 +81,11 @@ class Rasterizer {
   void Finish(const DrawSetup& setup, Planes& planes) const;
   void Fill(const DrawSetup& setup, const Planes& planes, const ConvexOutline& outline) const;
   void FillBox(const DrawSetup& setup, const Planes& planes, const Rect& box) const;
+  // The spans Scan and EmitSpan give, for a textured outline whose rows
+  // differ in their place and texel coordinates alone.
+  void FillShape(const DrawSetup& setup, const Planes& planes, const ConvexOutline& outline) const;
+  // The texel coordinates at (x, y) in the level a span reads, as its bases.
+  static void TexelBasesAt(const Planes& planes, const TextureLevel& level, double x, double y, float& s, float& t);
   // The span of `right - left` pixels from (left, y).
   Span SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;
   void EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;
@@ -100,6 +105,7 @@ class Rasterizer {
   RenderStates mStates;
   SpanShader mShader = ShadeSpanSimd;
   BoxShader mBoxShader = DrawBoxSimd;
+  ShapeShader mShapeShader = DrawShapeSimd;
   FlatSpanShader mFlatShader = ShadeFlatSpansSimd;
 };
 

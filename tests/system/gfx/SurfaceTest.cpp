@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/system/gfx/GfxRig.h"
 
 namespace {
@@ -90,6 +92,33 @@ TEST_F(SurfaceTest, OneLockAtATime) {
   EXPECT_EQ(surface->Lock(nullptr, again), Result::SurfaceBusy);
   EXPECT_EQ(surface->Unlock(), Result::Ok);
   EXPECT_EQ(surface->Unlock(), Result::NotLocked);
+}
+
+// What can change the pixels counts as a write; sampling them does not.
+TEST_F(SurfaceTest, CountsTheTimesItsPixelsCanChange) {
+  std::shared_ptr<Surface> surface = Make(4, 4, kCapsSystemMemory);
+  std::shared_ptr<Surface> other = Make(4, 4, kCapsSystemMemory);
+  LockedPixels pixels;
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    uint64_t added;
+  };
+  const Step steps[] = {
+      {"lock", [&] { ASSERT_EQ(surface->Lock(nullptr, pixels), Result::Ok); }, 1},
+      {"unlock", [&] { ASSERT_EQ(surface->Unlock(), Result::Ok); }, 0},
+      {"sampling", [&] { ASSERT_EQ(surface->LockForSampling(pixels), Result::Ok); }, 0},
+      {"its unlock", [&] { ASSERT_EQ(surface->Unlock(), Result::Ok); }, 0},
+      {"rendering", [&] { ASSERT_EQ(surface->LockForRendering(pixels), Result::Ok); }, 1},
+      {"its unlock", [&] { ASSERT_EQ(surface->Unlock(), Result::Ok); }, 0},
+      {"fill", [&] { ASSERT_EQ(surface->Fill(nullptr, 7), Result::Ok); }, 1},
+      {"blit onto it", [&] { ASSERT_EQ(surface->Blit(nullptr, *other, nullptr, 0), Result::Ok); }, 1},
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = surface->Writes();
+    step.run();
+    EXPECT_EQ(surface->Writes() - before, step.added) << step.what;
+  }
 }
 
 TEST_F(SurfaceTest, LockedAreaMustLieInside) {

@@ -219,4 +219,48 @@ TEST_F(Device3dTest, AMinifiedTextureIsSampledFromItsSmallerLevel) {
   ASSERT_EQ(device3d->EndScene(), Result::Ok);
 }
 
+// Where a texture's alpha is not 0 is kept with it from draw to draw: once
+// its pixels change, a turned bilinear draw reads the new ones everywhere.
+TEST_F(Device3dTest, ATurnedTextureDrawnAfterItsPixelsChangeShowsTheNewOnes) {
+  constexpr uint32_t kGreen = 0xFF00FF00;
+  auto texture = Make(16, 16, kCapsTexture | kCapsSystemMemory, MakePixelFormat(PixelLayout::A8R8G8B8));
+  auto paint = [&](const Rect& half, uint32_t colour) {
+    ASSERT_EQ(texture->Fill(nullptr, 0), Result::Ok);
+    ASSERT_EQ(texture->Fill(&half, PixelFromArgb(texture->Format(), colour)), Result::Ok);
+  };
+  RenderStates& states = device3d->States();
+  states.cullMode = CullMode::None;
+  states.depthEnable = false;
+  states.blendEnable = true;
+  states.sourceBlend = BlendFactor::SourceAlpha;
+  states.destinationBlend = BlendFactor::InverseSourceAlpha;
+  states.stage.magFilter = states.stage.minFilter = TextureFilter::Linear;
+  states.stage.addressU = states.stage.addressV = TextureAddress::Clamp;
+  ASSERT_EQ(device3d->SetTexture(texture), Result::Ok);
+  // A square of 20 pixels turned by 30 degrees about the target's centre.
+  std::vector<TransformedVertex> corners;
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const auto& [u, v] : uv) {
+    const float x = (u - 0.5f) * 20, y = (v - 0.5f) * 20;
+    TransformedVertex corner = Screen(16 + 0.866f * x - 0.5f * y, 16 + 0.5f * x + 0.866f * y);
+    corner.u = u, corner.v = v;
+    corners.push_back(corner);
+  }
+  auto draw = [&] {
+    ASSERT_EQ(device3d->Clear(kClearTarget, kBlack, 1), Result::Ok);
+    ASSERT_EQ(device3d->BeginScene(), Result::Ok);
+    ASSERT_EQ(DrawFan(corners), Result::Ok);
+    ASSERT_EQ(device3d->EndScene(), Result::Ok);
+  };
+  auto count = [&](uint32_t colour) { return kSide * kSide - CountNot(*target, colour); };
+  paint(Rect{0, 0, 8, 16}, kRed);
+  draw();
+  EXPECT_GT(count(kRed), 40);
+  EXPECT_EQ(count(kGreen), 0);
+  paint(Rect{8, 0, 16, 16}, kGreen);
+  draw();
+  EXPECT_EQ(count(kRed), 0);
+  EXPECT_GT(count(kGreen), 40);
+}
+
 }  // namespace

@@ -36,7 +36,7 @@ int Canvas::CountNot(uint32_t colour) const {
 
 Texture::Texture(int32_t width, int32_t height, const std::function<uint32_t(int32_t, int32_t)>& texel,
                  PixelLayout format) {
-  view.levels[0] = {nullptr, width * BytesPerPixel(format), width, height, format};
+  view.levels[0] = {nullptr, width * BytesPerPixel(format), width, height, format, false, {}};
   view.levelCount = 0;
   AddLevel(texel);
 }

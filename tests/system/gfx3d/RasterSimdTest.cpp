@@ -483,6 +483,60 @@ TEST(RasterSimd, BoxesWiderAndTallerThanTheirPathsHoldAtOnceMatchThePlainShader)
   }
 }
 
+TEST(RasterSimd, TurnedShapesDrawnManyRowsAtOnceMatchThePlainShader) {
+  // A turned quad's rows go to the bilinear path together, many at a time,
+  // each stepped from its own bases: sprites with a clear border turned by
+  // steps of 30 degrees and at any angle, taller than a batch of rows, with
+  // the level's opaque box given as the device gives it and found per draw.
+  using namespace sys::gfx;
+  if (!HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  constexpr int32_t kSide = 200;
+  struct Shape {
+    int32_t width, height;
+    float scale;
+  };
+  const Shape shapes[] = {{48, 48, 1.67f}, {48, 48, 3.0f}, {37, 20, 2.6f}, {16, 32, 0.8f}, {64, 64, 2.2f}};
+  for (const auto path : SimdPaths()) {
+    for (const Shape& shape : shapes) {
+      for (int step = 0; step <= 12; ++step) {
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+          SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", " << shape.width << "x"
+                                          << shape.height << " at " << shape.scale << ", step " << step
+                                          << ", seed " << seed);
+          Scene scene(seed * 100 + static_cast<uint32_t>(step));
+          FastPathCase c = MakeCase(scene);
+          c.states.stage.magFilter = c.states.stage.minFilter = TextureFilter::Linear;
+          c.shape = QuadShape::Turned;
+          c.width = shape.width, c.height = shape.height, c.scale = shape.scale;
+          // Steps of 30 degrees as the pieces turn, and the thirteenth anywhere.
+          c.angle = step < 12 ? static_cast<float>(step) * 0.5236f : scene.Between(0, 6.3f);
+          c.x = static_cast<float>(scene.Below(60)) + scene.Pick({-0.5f, 0.0f, 0.3f});
+          c.y = static_cast<float>(scene.Below(40)) + scene.Pick({-0.5f, 0.25f});
+          const float radius = static_cast<float>(std::min(c.width, c.height)) / 2 - 1;
+          const Texture texture(c.width, c.height, [&](int32_t x, int32_t y) {
+            const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(c.width) / 2;
+            const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(c.height) / 2;
+            const bool shows = dx * dx + dy * dy < radius * radius;
+            return shows ? scene.Colour() : scene.Colour() & 0x00FFFFFFu;
+          }, c.textureFormat);
+          TextureView boxed = texture.view;
+          boxed.levels[0].opaqueKnown = FindLevelOpaqueBox(boxed.levels[0], boxed.levels[0].opaque);
+          Canvas plain(kSide, kSide, c.target, 0xFF305070), simd(kSide, kSide, c.target, 0xFF305070);
+          auto plainRasterizer = RasterizerFor(plain, Rasterizer::Path::Plain);
+          auto simdRasterizer = RasterizerFor(simd, path);
+          plainRasterizer.SetTexture(&texture.view);
+          simdRasterizer.SetTexture(seed % 2 ? &boxed : &texture.view);
+          for (auto* r : {&plainRasterizer, &simdRasterizer}) {
+            r->SetStates(c.states);
+            DrawCase(*r, c);
+          }
+          ExpectSame(plain, simd);
+        }
+      }
+    }
+  }
+}
+
 TEST(RasterSimd, EachFastPathTakesTheSpansItIsMadeFor) {
   // The shapes above reach the paths they are meant for; a blend no path
   // knows, and 16-bit texels, go to the general path.

@@ -46,7 +46,8 @@ RenderStates Blended(BlendFactor source, BlendFactor destination, TextureFilter 
 // A canvas's pixels as a texture of one level.
 TextureView TextureOf(const Canvas& canvas) {
   TextureView view;
-  view.levels[0] = {canvas.view.pixels, canvas.view.pitch, canvas.view.width, canvas.view.height, canvas.view.format};
+  view.levels[0] = {canvas.view.pixels, canvas.view.pitch, canvas.view.width, canvas.view.height, canvas.view.format,
+                    false, {}};
   view.levelCount = 1;
   return view;
 }
