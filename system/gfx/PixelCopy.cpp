@@ -95,13 +95,22 @@ void CopyPixels(const LockedPixels& source, const Rect& from, const LockedPixels
   uint32_t keyLow = options.keyLow & keyMask;
   uint32_t keyHigh = options.keyHigh & keyMask;
   bool rawRows = source.format == target.format && columns.contiguous && !options.keyed;
+  const size_t rowBytes = columns.source.size() * sourceBytes;
+  // Whole rows that follow one another in both planes are one block: a
+  // frame's worth copied at once goes at the memory's own pace.
+  if (rawRows && rows.contiguous && static_cast<size_t>(source.pitch) == rowBytes &&
+      static_cast<size_t>(target.pitch) == rowBytes) {
+    std::memcpy(Row(target, rows.first) + static_cast<size_t>(columns.first) * targetBytes,
+                Row(source, rows.source.front()) + static_cast<size_t>(columns.source.front()) * sourceBytes,
+                rows.source.size() * rowBytes);
+    return;
+  }
   for (size_t row = 0; row < rows.source.size(); ++row) {
     const uint8_t* sourceRow = Row(source, rows.source[row]);
     uint8_t* targetRow = Row(target, rows.first + static_cast<int32_t>(row)) +
                          static_cast<size_t>(columns.first) * targetBytes;
     if (rawRows) {
-      std::memcpy(targetRow, sourceRow + static_cast<size_t>(columns.source.front()) * sourceBytes,
-                  columns.source.size() * sourceBytes);
+      std::memcpy(targetRow, sourceRow + static_cast<size_t>(columns.source.front()) * sourceBytes, rowBytes);
       continue;
     }
     for (size_t column = 0; column < columns.source.size(); ++column) {

@@ -56,6 +56,11 @@ void Screen::Present() {
   if (region.IsEmpty()) return;
   std::lock_guard guard(primary->mMutex);
   if (primary->Lost()) return;
+  if (primary->mLent) {
+    if (primary->mLent->area == region && mWindow->ShowLentPixels()) return;
+    primary->TakeBackPixels();
+  }
+  mWindow->ReturnPixels();
   LockedPixels plane = primary->Plane();
   Rect inside = Intersect(region, primary->Bounds());
   FrameView frame{nullptr, region.Width(), region.Height(), 0};
@@ -64,6 +69,7 @@ void Screen::Present() {
                    4 * static_cast<size_t>(region.left);
     frame.pitch = plane.pitch;
     mWindow->ShowFrame(frame);
+    BorrowWindowPixels(primary, region);
     return;
   }
   // Other formats, and windows partly off the desktop, go through a copy.
@@ -81,6 +87,21 @@ void Screen::Present() {
   frame.pixels = reinterpret_cast<const uint8_t*>(mStaging.data());
   frame.pitch = 4 * region.Width();
   mWindow->ShowFrame(frame);
+}
+
+// The window's pixels now hold the region's picture as the primary does:
+// where the window lends them, the primary draws straight into them from
+// then on, and the next frames are shown with no copy.
+void Screen::BorrowWindowPixels(const std::shared_ptr<Surface>& primary, const Rect& region) {
+  std::weak_ptr<Surface> borrower = primary;
+  int32_t pitch = 0;
+  uint8_t* pixels = mWindow->LendPixels(region.Width(), region.Height(), pitch, [borrower] {
+    if (std::shared_ptr<Surface> surface = borrower.lock()) {
+      std::lock_guard guard(surface->mMutex);
+      surface->TakeBackPixels();
+    }
+  });
+  if (pixels) primary->UseLentPixels(Surface::LentPixels{region, pixels, pitch});
 }
 
 const std::vector<uint32_t>& Screen::WideningTable(const PixelFormat& format) {

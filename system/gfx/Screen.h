@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "system/gfx/PixelFormat.h"
+#include "system/gfx/Rect.h"
 #include "system/window/Picture.h"
 
 namespace sys {
@@ -22,7 +23,11 @@ class Surface;
 // shown at once, a change from another thread (the cursor) is marked and
 // shown by the main thread's next PresentIfChanged. Full screen, the window
 // covers the desktop and fits the frame between bars; windowed, the frame
-// is the window's client area cut from the desktop-sized primary.
+// is the window's client area cut from the desktop-sized primary. Where
+// the window lends the pixels it shows, the primary holds its client area
+// there, so that a frame blitted onto the primary is shown with no copy;
+// anything that reaches beyond that area, or a window that moved or
+// changed size, takes the pixels back and the frame goes through a copy.
 class Screen {
  public:
   explicit Screen(NativeWindow* window);
@@ -44,6 +49,9 @@ class Screen {
 
  private:
   bool OnMainThread() const { return std::this_thread::get_id() == mMainThread; }
+  // Lets the primary, which needs its mutex held, hold `region` in the
+  // window's own pixels.
+  void BorrowWindowPixels(const std::shared_ptr<Surface>& primary, const Rect& region);
   // The table that turns every 16-bit pixel of `format` into 0xFFRRGGBB.
   const std::vector<uint32_t>& WideningTable(const PixelFormat& format);
 

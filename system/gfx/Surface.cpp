@@ -1,5 +1,7 @@
 #include "system/gfx/Surface.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "system/gfx/Adapter.h"
@@ -52,6 +54,7 @@ Result Surface::Lock(const Rect* area, LockedPixels& out) {
   mLocked = true;
   mOnlyZeros = false;
   ++mWrites;
+  TakeBackPixels();
   out.bits = mPixels.data() + static_cast<size_t>(locked.top) * static_cast<size_t>(mDesc.pitch) +
              static_cast<size_t>(locked.left) * Format().BytesPerPixel();
   out.pitch = mDesc.pitch;
@@ -90,7 +93,59 @@ LockedPixels Surface::Plane() {
 }
 
 LockedPixels Surface::Pixels() {
+  TakeBackPixels();
   return LockedPixels{mPixels.data(), mDesc.pitch, mDesc.width, mDesc.height, Format()};
+}
+
+// The lent plane reaches from the surface's origin to the area's far
+// corner; only the area itself is ever read or written through it.
+LockedPixels Surface::PlaneFor(const Rect& touched) {
+  if (!mLent || !(touched.IsEmpty() || Intersect(touched, mLent->area) == touched)) return Plane();
+  mOnlyZeros = false;
+  ++mWrites;
+  const Rect& area = mLent->area;
+  const ptrdiff_t origin = static_cast<ptrdiff_t>(area.top) * mLent->pitch +
+                           static_cast<ptrdiff_t>(area.left) * Format().BytesPerPixel();
+  return LockedPixels{mLent->bits - origin, mLent->pitch, area.right, area.bottom, Format()};
+}
+
+// Its own pixels under the lent area go back to the system when nothing
+// else in them needs keeping: every byte around the area is zero, as the
+// pages will read once forgotten.
+void Surface::UseLentPixels(const LentPixels& lent) {
+  mLent = lent;
+  if (!OnlyZerosOutside(lent.area)) return;
+  const auto pitch = static_cast<size_t>(mDesc.pitch);
+  ForgetPages(mPixels, static_cast<size_t>(lent.area.top) * pitch, static_cast<size_t>(lent.area.bottom) * pitch);
+}
+
+void Surface::TakeBackPixels() {
+  if (!mLent) return;
+  const LentPixels lent = *mLent;
+  mLent.reset();
+  const size_t rowBytes = static_cast<size_t>(lent.area.Width()) * Format().BytesPerPixel();
+  LockedPixels own = Plane();
+  for (int32_t y = lent.area.top; y < lent.area.bottom; ++y) {
+    std::memcpy(own.bits + static_cast<size_t>(y) * static_cast<size_t>(own.pitch) +
+                    static_cast<size_t>(lent.area.left) * Format().BytesPerPixel(),
+                lent.bits + static_cast<size_t>(y - lent.area.top) * static_cast<size_t>(lent.pitch), rowBytes);
+  }
+}
+
+bool Surface::OnlyZerosOutside(const Rect& area) const {
+  const size_t bytes = Format().BytesPerPixel();
+  auto zeros = [&](int32_t y, int32_t from, int32_t to) {
+    if (to <= from) return true;
+    const uint8_t* row = mPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(mDesc.pitch);
+    return std::all_of(row + static_cast<size_t>(from) * bytes, row + static_cast<size_t>(to) * bytes,
+                       [](uint8_t byte) { return byte == 0; });
+  };
+  for (int32_t y = 0; y < mDesc.height; ++y) {
+    const bool inside = y >= area.top && y < area.bottom;
+    if (!inside && !zeros(y, 0, mDesc.width)) return false;
+    if (inside && !(zeros(y, 0, area.left) && zeros(y, area.right, mDesc.width))) return false;
+  }
+  return true;
 }
 
 Rect Surface::WritableArea() const {
@@ -122,7 +177,8 @@ Result Surface::Fill(const Rect* area, uint32_t pixel) {
     // Zeros over nothing but zeros change nothing; writing them would touch
     // the pages of a surface fresh from calloc for no picture.
     const uint32_t value = pixel & ValueBits(Format());
-    if (value != 0 || !mOnlyZeros) FillPixels(Plane(), Intersect(filled, clip), value);
+    const Rect written = Intersect(filled, clip);
+    if (value != 0 || !mOnlyZeros) FillPixels(PlaneFor(written), written, value);
   }
   Changed();
   return Result::Ok;
@@ -180,12 +236,13 @@ Result Surface::CopyFrom(const Rect& area, Surface& source, const Rect& sourceAr
   // A surface copied onto itself is read from a copy, so that what is
   // written never feeds what is read.
   std::vector<uint8_t> snapshot;
-  LockedPixels from = source.Plane();
+  LockedPixels from = self ? Plane() : source.PlaneFor(Intersect(sourceArea, source.Bounds()));
   if (self) {
     snapshot.assign(mPixels.begin(), mPixels.end());
     from.bits = snapshot.data();
   }
-  CopyPixels(from, sourceArea, Plane(), area, Intersect(clip, Bounds()), options);
+  const Rect writable = Intersect(clip, Bounds());
+  CopyPixels(from, sourceArea, PlaneFor(Intersect(area, writable)), area, writable, options);
   ownLock.unlock();
   if (!self) sourceLock.unlock();
   Changed();
@@ -260,6 +317,7 @@ Result Surface::Flip() {
     std::scoped_lock guard(mMutex, mBackBuffer->mMutex);
     if (Result usable = Usable(); usable != Result::Ok) return usable;
     if (Result usable = mBackBuffer->Usable(); usable != Result::Ok) return usable;
+    TakeBackPixels();
     std::swap(mPixels, mBackBuffer->mPixels);
     std::swap(mOnlyZeros, mBackBuffer->mOnlyZeros);
     ++mWrites;
@@ -306,6 +364,7 @@ uint8_t Surface::GarbageByte(size_t offset) {
 void Surface::FillWithGarbage() {
   mOnlyZeros = false;
   ++mWrites;
+  TakeBackPixels();
   for (size_t i = 0; i < mPixels.size(); ++i) mPixels[i] = GarbageByte(i);
   mLost.store(false);
 }

@@ -143,8 +143,9 @@ class Surface {
   Surface(std::shared_ptr<Adapter> adapter, uint64_t owner, const SurfaceDesc& desc, uint64_t countedBytes);
   Result Usable() const;  // needs mMutex
   Result LockForDevice(LockedPixels& out, bool writes);
-  // The pixels to read or write; needs mMutex. They may hold more than
-  // zeros from then on, and are counted as written.
+  // The pixels to read or write, its own (taken back when lent); needs
+  // mMutex. They may hold more than zeros from then on, and are counted as
+  // written.
   LockedPixels Plane();
   // The same, neither marked nor counted: for reading only.
   LockedPixels Pixels();
@@ -153,6 +154,26 @@ class Surface {
   Rect WritableArea() const;
   Result CopyFrom(const Rect& area, Surface& source, const Rect& sourceArea, const Rect& clip, uint32_t flags);
   void Changed();  // shows the picture when this is the screen's
+  // Windowed, the primary's picture within the window's client area can
+  // live in the pixels the window shows (see Screen): the surface's `area`
+  // is then held there, rows `pitch` bytes apart, and its own pixels there
+  // are of no use.
+  struct LentPixels {
+    Rect area;
+    uint8_t* bits = nullptr;
+    int32_t pitch = 0;
+  };
+  // Holds its `area` in the lent pixels from now on; they hold the area's
+  // picture already. Needs mMutex.
+  void UseLentPixels(const LentPixels& lent);
+  // Copies the lent area back into its own pixels and stops using the
+  // lent ones. Needs mMutex.
+  void TakeBackPixels();
+  // The pixels that hold `touched`, a part of the surface: the lent ones
+  // when they hold all of it, else its own. Needs mMutex.
+  LockedPixels PlaneFor(const Rect& touched);
+  // Whether every byte outside `area` is zero. Needs mMutex.
+  bool OnlyZerosOutside(const Rect& area) const;
   void Lose() { mLost.store(true); }
   bool Lost() const { return mLost.load(); }
   void FillWithGarbage();
@@ -162,6 +183,7 @@ class Surface {
   SurfaceDesc mDesc;
   uint64_t mCountedBytes;
   ZeroedBytes mPixels;
+  std::optional<LentPixels> mLent;  // needs mMutex
   std::shared_ptr<Surface> mBackBuffer;  // of a flipping chain's front
   std::shared_ptr<Surface> mDepth;
   std::shared_ptr<Surface> mNextLevel;  // of a mipmap chain

@@ -45,4 +45,8 @@ struct ZeroedAllocator {
 // A surface's bytes; resize gives zeros without writing them.
 using ZeroedBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
 
+// Hands the whole pages among bytes [from, to) back to the system: they
+// read as zeros again and take no memory until written.
+void ForgetPages(ZeroedBytes& bytes, size_t from, size_t to);
+
 }  // namespace sys::gfx

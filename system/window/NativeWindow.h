@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,23 @@ class NativeWindow {
   virtual void ShowFrame(const FrameView& frame) = 0;
   // The client area as last shown; false before anything was shown.
   virtual bool ReadShownPicture(Picture& out) const = 0;
+  // Lends the pixels the client area shows, holding the frame just shown
+  // at its own size (`width` x `height`, 32-bit 0xXXRRGGBB, rows `pitch`
+  // bytes apart): frames drawn straight into them are then shown by
+  // ShowLentPixels with no copy. Null where the window cannot (a fitted
+  // frame, another size or pixel format). They stay lent until
+  // ReturnPixels; should they go first (the window closes), `giveBack` is
+  // called and the borrower stops using them. Main thread.
+  virtual uint8_t* LendPixels(int32_t /*width*/, int32_t /*height*/, int32_t& /*pitch*/,
+                              std::function<void()> /*giveBack*/) {
+    return nullptr;
+  }
+  // Shows what the lent pixels hold; false when the window no longer can
+  // (its picture was remade at another size): the borrower returns them
+  // and shows its frame again. Main thread.
+  virtual bool ShowLentPixels() { return false; }
+  // The borrower no longer uses the lent pixels. Main thread.
+  virtual void ReturnPixels() {}
   // Milliseconds until the next frame is worth showing: frames go out at
   // most at the display's refresh rate. 0 when one may be shown now, and
   // always where showing a frame waits for the display by itself.

@@ -128,6 +128,7 @@ void SdlWindow::ReadRefreshRate() {
 // once, so that an error, should its parent have gone meanwhile, comes while
 // it is still caught.
 SdlWindow::~SdlWindow() {
+  GiveBackPixels();
   if (IsDisplayLost() || mXChildGone) return;
   SDL_DestroyWindow(mWindow);
   if (mXChild) mXChild->Sync();
@@ -366,7 +367,9 @@ bool SdlWindow::IsDesktopFullScreen() const { return ReadGeometry().fullScreen; 
 
 void SdlWindow::SetAlwaysOnTop(bool on) { SDL_SetWindowAlwaysOnTop(mWindow, on ? SDL_TRUE : SDL_FALSE); }
 
+// A frame copied in may remake the surface: lent pixels go back first.
 void SdlWindow::ShowFrame(const FrameView& frame) {
+  GiveBackPixels();
   if (mXChildGone) return;
   SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
   if (!surface) {
@@ -398,6 +401,41 @@ void SdlWindow::ShowFrame(const FrameView& frame) {
   NoteFrameShown();
 }
 
+// Only a frame shown unscaled at the surface's own size, in a format that
+// holds the frame's pixels as they are, can be drawn into the surface.
+uint8_t* SdlWindow::LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack) {
+  if (mLent || !mFrameShown || mFrameFitted || mXChildGone) return nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+  if (!surface || SDL_MUSTLOCK(surface) || surface->w != width || surface->h != height ||
+      mShownWidth != width || mShownHeight != height) {
+    return nullptr;
+  }
+  uint32_t format = surface->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  mLent = surface;
+  mGiveBack = std::move(giveBack);
+  pitch = surface->pitch;
+  return static_cast<uint8_t*>(surface->pixels);
+}
+
+// SDL refuses a surface it will remake (the window's size changed).
+bool SdlWindow::ShowLentPixels() {
+  if (!mLent || mXChildGone || SDL_UpdateWindowSurface(mWindow) != 0) return false;
+  NoteFrameShown();
+  return true;
+}
+
+void SdlWindow::ReturnPixels() {
+  mLent = nullptr;
+  mGiveBack = nullptr;
+}
+
+void SdlWindow::GiveBackPixels() {
+  std::function<void()> giveBack = std::move(mGiveBack);
+  ReturnPixels();
+  if (giveBack) giveBack();
+}
+
 void SdlWindow::NoteFrameShown() {
   if (!mPresentationKnown) {
     mPresentationKnown = true;
@@ -427,7 +465,7 @@ void SdlWindow::SettleShownArea(const SDL_Surface& surface) {
 }
 
 bool SdlWindow::ReadShownPicture(Picture& out) const {
-  SDL_Surface* surface = mFrameShown ? SDL_GetWindowSurface(mWindow) : nullptr;
+  SDL_Surface* surface = mLent ? mLent : mFrameShown ? SDL_GetWindowSurface(mWindow) : nullptr;
   if (!surface) return false;
   out.width = std::min(mShownWidth, surface->w);
   out.height = std::min(mShownHeight, surface->h);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,6 +60,9 @@ class SdlWindow final : public NativeWindow {
   void SetAlwaysOnTop(bool on) override;
   void ShowFrame(const FrameView& frame) override;
   bool ReadShownPicture(Picture& out) const override;
+  uint8_t* LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack) override;
+  bool ShowLentPixels() override;
+  void ReturnPixels() override;
   uint32_t TimeUntilFrame() const override;
 
   SDL_Window* Handle() const { return mWindow; }
@@ -91,6 +95,8 @@ class SdlWindow final : public NativeWindow {
   void SettleShownArea(const SDL_Surface& surface);
   void ReadRefreshRate();
   void NoteFrameShown();
+  // Tells the borrower of the lent pixels to stop using them.
+  void GiveBackPixels();
 
   SDL_Window* mWindow;
   mutable std::mutex mGeometryMutex;
@@ -107,6 +113,11 @@ class SdlWindow final : public NativeWindow {
   int32_t mShownWidth = 0;
   int32_t mShownHeight = 0;
   std::vector<uint32_t> mStaging;  // the fitted frame, for window surfaces of other formats
+  // The window's surface while its pixels are lent, with what the borrower
+  // asked to be told before they go. SDL frees a surface it remade only
+  // within SDL_GetWindowSurface, which is not called while they are lent.
+  SDL_Surface* mLent = nullptr;
+  std::function<void()> mGiveBack;
   FramePacer mPacer;
   // Whether SDL shows the frames through a renderer that waits for the
   // display's vertical retrace (only when the user asks SDL for it with

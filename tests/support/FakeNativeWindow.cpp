@@ -150,6 +150,7 @@ void FakeNativeWindow::GetDesktopSize(int32_t& width, int32_t& height) const {
 }
 
 void FakeNativeWindow::ShowFrame(const sys::FrameView& frame) {
+  GiveBackPixels();
   int32_t width = 0;
   int32_t height = 0;
   GetWholeClientSize(width, height);
@@ -158,11 +159,50 @@ void FakeNativeWindow::ShowFrame(const sys::FrameView& frame) {
   picture.width = width;
   picture.height = height;
   // The fitted frame writes every pixel of the client area, bars included.
-  picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  sys::DrawFittedFrame(frame, mFit, reinterpret_cast<uint8_t*>(picture.pixels.data()), 4 * width, width, height);
+  mClientPixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  sys::DrawFittedFrame(frame, mFit, reinterpret_cast<uint8_t*>(mClientPixels.data()), 4 * width, width, height);
+  ShowClientPixels();
+}
+
+void FakeNativeWindow::ShowClientPixels() {
+  picture.pixels = mClientPixels;
   for (uint32_t& pixel : picture.pixels) pixel |= 0xFF000000;
   ++framesShown;
   if (frameShown) frameShown();
+}
+
+uint8_t* FakeNativeWindow::LendPixels(int32_t width, int32_t height, int32_t& pitch,
+                                      std::function<void()> giveBack) {
+  if (!lendsPixels || mLending || framesShown == 0 || mFrameFitted || width != picture.width ||
+      height != picture.height) {
+    return nullptr;
+  }
+  mLending = true;
+  mGiveBack = std::move(giveBack);
+  pitch = 4 * width;
+  return reinterpret_cast<uint8_t*>(mClientPixels.data());
+}
+
+// As SDL does, a client area of another size than the pixels is refused.
+bool FakeNativeWindow::ShowLentPixels() {
+  int32_t width = 0;
+  int32_t height = 0;
+  GetWholeClientSize(width, height);
+  if (!mLending || width != picture.width || height != picture.height) return false;
+  ++framesShownLent;
+  ShowClientPixels();
+  return true;
+}
+
+void FakeNativeWindow::ReturnPixels() {
+  mLending = false;
+  mGiveBack = nullptr;
+}
+
+void FakeNativeWindow::GiveBackPixels() {
+  std::function<void()> giveBack = std::move(mGiveBack);
+  ReturnPixels();
+  if (giveBack) giveBack();
 }
 
 bool FakeNativeWindow::ReadShownPicture(sys::Picture& out) const {

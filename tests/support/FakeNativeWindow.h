@@ -17,6 +17,9 @@
 class FakeNativeWindow final : public sys::NativeWindow {
  public:
   explicit FakeNativeWindow(FakeClock* clock = nullptr) : mClock(clock) {}
+  ~FakeNativeWindow() override { GiveBackPixels(); }
+  FakeNativeWindow(const FakeNativeWindow&) = delete;
+  FakeNativeWindow& operator=(const FakeNativeWindow&) = delete;
 
   // Scripted input, reported by the next ReadInput.
   void Report(const sys::InputEvent& input) { mPending.push_back(input); }
@@ -61,10 +64,17 @@ class FakeNativeWindow final : public sys::NativeWindow {
   bool alwaysOnTop = false;
   sys::Picture picture;  // the client area as last shown
   int framesShown = 0;
+  // Whether the window lends the pixels it shows, as an SDL window does
+  // whose surface has the frame's size and format; and how many frames
+  // were shown from them, with no copy.
+  bool lendsPixels = false;
+  int framesShownLent = 0;
   // Told once each frame has been shown.
   std::function<void()> frameShown;
 
   void SetDesktop(int32_t width, int32_t height);
+  // What the window does before its lent pixels go, as when it closes.
+  void GiveBackPixels();
 
   void ReadInput(std::vector<sys::InputEvent>& out) override;
   void WaitForInput(uint32_t milliseconds) override;
@@ -91,9 +101,14 @@ class FakeNativeWindow final : public sys::NativeWindow {
   void SetAlwaysOnTop(bool on) override { alwaysOnTop = on; }
   void ShowFrame(const sys::FrameView& frame) override;
   bool ReadShownPicture(sys::Picture& out) const override;
+  uint8_t* LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack) override;
+  bool ShowLentPixels() override;
+  void ReturnPixels() override;
   uint32_t TimeUntilFrame() const override { return untilFrame; }
 
  private:
+  // The picture, opaque, from the pixels the client area shows.
+  void ShowClientPixels();
   void MapPointer(sys::InputEvent& input) const;
   // The client area on the desktop, whatever frame it shows.
   void GetWholeClientSize(int32_t& width, int32_t& height) const;
@@ -102,4 +117,7 @@ class FakeNativeWindow final : public sys::NativeWindow {
   std::vector<sys::InputEvent> mPending;
   sys::FrameFit mFit;
   bool mFrameFitted = false;
+  std::vector<uint32_t> mClientPixels;  // as shown, 0xXXRRGGBB
+  bool mLending = false;
+  std::function<void()> mGiveBack;
 };

@@ -256,6 +256,64 @@ TEST_F(SdlWindowTest, ShowsFramesAtTheirSizeAndReadsThemBack) {
   EXPECT_EQ(picture.At(479, 359), 0xFF336699u);
 }
 
+// The surface's pixels hold the frame as given, its unused top byte too, and
+// what is drawn into them is what the window shows next.
+TEST_F(SdlWindowTest, LentPixelsHoldTheShownFrameAndShowWhatIsDrawnIntoThem) {
+  std::vector<uint32_t> frame(480 * 360, 0x00336699);
+  frame[481] = 0xAB112233;
+  native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
+  int32_t pitch = 0;
+  EXPECT_EQ(native->LendPixels(400, 300, pitch, nullptr), nullptr) << "another size";
+  uint8_t* pixels = native->LendPixels(480, 360, pitch, nullptr);
+  ASSERT_NE(pixels, nullptr);
+  ASSERT_GE(pitch, 480 * 4);
+  for (int32_t y = 0; y < 360; ++y) {
+    ASSERT_EQ(std::memcmp(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), &frame[480 * y], 480 * 4), 0)
+        << y;
+  }
+  const uint32_t drawn = 0x00FEDCBA;
+  std::memcpy(pixels + 7 * static_cast<size_t>(pitch) + 5 * 4, &drawn, 4);
+  ASSERT_TRUE(native->ShowLentPixels());
+  sys::Picture picture;
+  ASSERT_TRUE(native->ReadShownPicture(picture));
+  EXPECT_EQ(picture.At(5, 7), 0xFFFEDCBAu);
+  EXPECT_EQ(picture.At(1, 1), 0xFF112233u);
+  native->ReturnPixels();
+  EXPECT_FALSE(native->ShowLentPixels());
+}
+
+TEST_F(SdlWindowTest, LentPixelsAreRefusedOnceTheWindowChangedSize) {
+  std::vector<uint32_t> frame(480 * 360, 0x00336699);
+  native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
+  int32_t pitch = 0;
+  ASSERT_NE(native->LendPixels(480, 360, pitch, nullptr), nullptr);
+  native->SetClientSize(320, 240);
+  EXPECT_FALSE(native->ShowLentPixels());
+}
+
+TEST_F(SdlWindowTest, AFittedFrameLendsNoPixels) {
+  native->Show();
+  native->SetDesktopFullScreen(true);
+  ASSERT_TRUE(native->IsDesktopFullScreen());
+  std::vector<uint32_t> frame(480 * 360, 0x00336699);
+  native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
+  int32_t pitch = 0;
+  EXPECT_EQ(native->LendPixels(480, 360, pitch, nullptr), nullptr);
+}
+
+TEST_F(SdlWindowTest, AClosingWindowAsksForItsLentPixelsBack) {
+  std::vector<uint32_t> frame(480 * 360, 0x00336699);
+  native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
+  int givenBack = 0;
+  int32_t pitch = 0;
+  ASSERT_NE(native->LendPixels(480, 360, pitch, [&] { ++givenBack; }), nullptr);
+  native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
+  EXPECT_EQ(givenBack, 1) << "a frame copied in";
+  ASSERT_NE(native->LendPixels(480, 360, pitch, [&] { ++givenBack; }), nullptr);
+  window.reset();
+  EXPECT_EQ(givenBack, 2);
+}
+
 // The window shows its surface itself, with no renderer that waits for the
 // display: it spaces the frames to the display's rate on the tick tests fake.
 TEST_F(SdlWindowTest, FramesAreShownAtMostAtTheDisplaysRefreshRate) {

@@ -99,6 +99,8 @@ std::unique_ptr<sys::NativeWindow> GameDriver::MakeDesktop() {
   auto desktop = std::make_unique<FakeNativeWindow>(&mClock);
   mDesktop = desktop.get();
   mDesktop->frameShown = [this] { NoteFrameShown(); };
+  // As the program's window does, frames are drawn straight into what shows.
+  mDesktop->lendsPixels = true;
   if (!mOnScreen) return desktop;
   auto shown = sys::SdlWindow::Create(sys::kMainWindowTitle, sys::kMainWindowWidth, sys::kMainWindowHeight);
   if (!shown) return nullptr;

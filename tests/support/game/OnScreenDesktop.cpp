@@ -29,3 +29,22 @@ void OnScreenDesktop::ShowFrame(const sys::FrameView& frame) {
   mScripted->ShowFrame(frame);
   mShown->ShowFrame(frame);
 }
+
+// The real window lends its pixels as it does to the program; the scripted
+// desktop, which counts the frames, is shown each one.
+uint8_t* OnScreenDesktop::LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack) {
+  uint8_t* pixels = mShown->LendPixels(width, height, pitch, std::move(giveBack));
+  if (pixels) mLent = sys::FrameView{pixels, width, height, pitch};
+  return pixels;
+}
+
+bool OnScreenDesktop::ShowLentPixels() {
+  if (!mShown->ShowLentPixels()) return false;
+  mScripted->ShowFrame(mLent);
+  return true;
+}
+
+void OnScreenDesktop::ReturnPixels() {
+  mShown->ReturnPixels();
+  mLent = sys::FrameView{};
+}

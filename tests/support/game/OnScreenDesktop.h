@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,10 +45,14 @@ class OnScreenDesktop final : public sys::NativeWindow {
   void SetAlwaysOnTop(bool on) override { mScripted->SetAlwaysOnTop(on); }
   void ShowFrame(const sys::FrameView& frame) override;
   bool ReadShownPicture(sys::Picture& out) const override { return mShown->ReadShownPicture(out); }
+  uint8_t* LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack) override;
+  bool ShowLentPixels() override;
+  void ReturnPixels() override;
   // The scripted desktop keeps time: the real window shows whatever comes.
   uint32_t TimeUntilFrame() const override { return mScripted->TimeUntilFrame(); }
 
  private:
   std::unique_ptr<FakeNativeWindow> mScripted;
   std::unique_ptr<sys::NativeWindow> mShown;
+  sys::FrameView mLent;  // the real window's pixels while it lends them
 };

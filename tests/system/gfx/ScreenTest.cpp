@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/system/gfx/GfxRig.h"
 
@@ -195,6 +197,98 @@ TEST_F(ScreenTest, LostScreenShowsNothingUntilRestored) {
   // The picture is the garbage the restore left, 0xXXRRGGBB of its first bytes.
   uint32_t garbage = Surface::GarbageByte(0) | Surface::GarbageByte(1) << 8 | Surface::GarbageByte(2) << 16;
   EXPECT_EQ(window.picture.At(240, 0), 0xFF000000u | garbage);
+}
+
+// Frames shown through the pixels the window lends, and the steps that take
+// them back (a lock, a moved or resized window), against the same frames
+// copied: the window shows the same bytes, and so does the primary.
+class LentPixelsTest : public ScreenTest, public testing::WithParamInterface<bool> {
+ protected:
+  // The pictures shown along the way; `lends` says whether the window lends
+  // its pixels. A pixel of the desktop beyond the window is marked when
+  // `marked`.
+  std::vector<sys::Picture> ShowFrames(bool lends, bool marked) {
+    window.lendsPixels = lends;
+    GoWindowed();
+    std::vector<sys::Picture> shown;
+    auto blitAndRead = [&](const Rect& client, const Rect* from = nullptr) {
+      EXPECT_EQ(front->Blit(&client, *back, from, kBlitWait), Result::Ok);
+      shown.push_back(window.picture);
+    };
+    if (marked) {
+      std::shared_ptr<Surface> mark = Make(4, 4);
+      EXPECT_EQ(mark->Fill(nullptr, 0x0A0B0C), Result::Ok);
+      EXPECT_EQ(front->BlitFast(10, 10, *mark, nullptr, kBlitWait), Result::Ok);
+    }
+    DrawQuarters(*back);
+    Rect client{100, 50, 900, 650};
+    blitAndRead(client);
+    Rect band{0, 200, 800, 260};
+    EXPECT_EQ(back->Fill(&band, 0x123456), Result::Ok);
+    blitAndRead(client);
+    std::thread cursor([&] {
+      Rect spot{400, 300, 410, 310};
+      EXPECT_EQ(front->Fill(&spot, 0xFEDCBA), Result::Ok);
+    });
+    cursor.join();
+    PresentChangedScreens();
+    shown.push_back(window.picture);
+    EXPECT_EQ(PixelAt(*front, 405, 305), 0xFEDCBAu);
+    EXPECT_EQ(PixelAt(*front, 100, 250), 0x123456u);
+    Rect part{0, 0, 200, 100};
+    blitAndRead(Rect{300, 150, 500, 250}, &part);
+    window.x = 297;
+    blitAndRead(Rect{300, 50, 1100, 650});
+    window.clientWidth = 640;
+    window.clientHeight = 480;
+    blitAndRead(Rect{300, 50, 940, 530});
+    EXPECT_EQ(PixelAt(*front, 10, 10), marked ? 0x0A0B0Cu : 0u);
+    EXPECT_EQ(PixelAt(*front, 939, 529), 0xFFFFFFu);
+    return shown;
+  }
+};
+
+TEST_P(LentPixelsTest, LentPixelsShowTheBytesACopyShows) {
+  const bool marked = GetParam();
+  std::vector<sys::Picture> copied = ShowFrames(false, marked);
+  EXPECT_EQ(window.framesShownLent, 0);
+  front.reset();
+  back.reset();
+  window.framesShownLent = 0;
+  SetUp();
+  std::vector<sys::Picture> lent = ShowFrames(true, marked);
+  EXPECT_GT(window.framesShownLent, 0);
+  ASSERT_EQ(lent.size(), copied.size());
+  for (size_t frame = 0; frame < lent.size(); ++frame) {
+    EXPECT_EQ(lent[frame].width, copied[frame].width) << frame;
+    EXPECT_EQ(lent[frame].height, copied[frame].height) << frame;
+    EXPECT_TRUE(lent[frame].pixels == copied[frame].pixels) << frame;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopBeyondTheWindow, LentPixelsTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("Marked") : std::string("Blank");
+                         });
+
+TEST_F(ScreenTest, PixelsTheWindowTakesAwayComeBackToThePrimary) {
+  window.lendsPixels = true;
+  GoWindowed();
+  DrawQuarters(*back);
+  Rect client{100, 50, 900, 650};
+  ASSERT_EQ(front->Blit(&client, *back, nullptr, kBlitWait), Result::Ok);
+  ASSERT_EQ(back->Fill(nullptr, 0x345678), Result::Ok);
+  ASSERT_EQ(front->Blit(&client, *back, nullptr, kBlitWait), Result::Ok);
+  ASSERT_EQ(window.framesShownLent, 1);
+  window.GiveBackPixels();
+  ASSERT_EQ(front->Blit(&client, *back, nullptr, kBlitWait), Result::Ok);
+  EXPECT_EQ(window.framesShownLent, 1);  // copied
+  ASSERT_EQ(front->Blit(&client, *back, nullptr, kBlitWait), Result::Ok);
+  EXPECT_EQ(window.framesShownLent, 2);  // lent again once a copy was shown
+  window.GiveBackPixels();
+  EXPECT_EQ(PixelAt(*front, 100, 50), 0x345678u);
+  EXPECT_EQ(PixelAt(*front, 899, 649), 0x345678u);
+  EXPECT_EQ(window.picture.At(0, 0), 0xFF345678u);
 }
 
 TEST_F(ScreenTest, LeavingTheExclusiveLevelLeavesTheDesktopFullScreen) {
