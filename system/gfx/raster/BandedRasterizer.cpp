@@ -111,6 +111,11 @@ void BandedRasterizer::DrawQuad(const TransformedVertex& a, const TransformedVer
   if (!Record(Kind::Quad, corners, 4)) mRaster.DrawQuad(a, b, c, d);
 }
 
+void BandedRasterizer::DrawTrianglePair(const TransformedVertex* first, const TransformedVertex* second) {
+  const TransformedVertex corners[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
+  if (!Record(Kind::TrianglePair, corners, 6)) mRaster.DrawTrianglePair(first, second);
+}
+
 void BandedRasterizer::DrawLine(const TransformedVertex& a, const TransformedVertex& b) {
   const TransformedVertex ends[2] = {a, b};
   if (!Record(Kind::Line, ends, 2)) mRaster.DrawLine(a, b);
@@ -315,6 +320,7 @@ void BandedRasterizer::Play(Band& band, int index, uint32_t from, uint32_t to) c
       switch (command->kind) {
         case Kind::Triangle: raster.DrawTriangle(v[0], v[1], v[2]); break;
         case Kind::Quad: raster.DrawQuad(v[0], v[1], v[2], v[3]); break;
+        case Kind::TrianglePair: raster.DrawTrianglePair(v, v + 3); break;
         case Kind::Line: raster.DrawLine(v[0], v[1]); break;
         case Kind::LineList: raster.DrawLineList(v, command->count); break;
       }

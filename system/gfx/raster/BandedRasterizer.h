@@ -46,6 +46,7 @@ class BandedRasterizer {
   void DrawTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c);
   void DrawQuad(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
                 const TransformedVertex& d);
+  void DrawTrianglePair(const TransformedVertex* first, const TransformedVertex* second);
   void DrawLine(const TransformedVertex& a, const TransformedVertex& b);
   void DrawLineList(const TransformedVertex* vertices, uint32_t count);
 
@@ -76,7 +77,7 @@ class BandedRasterizer {
     Rasterizer::Path path = Rasterizer::Path::Simd;
     TargetRows* rows = nullptr;  // the bands read only its edges
   };
-  enum class Kind : uint8_t { Triangle, Quad, Line, LineList };
+  enum class Kind : uint8_t { Triangle, Quad, TrianglePair, Line, LineList };
   struct Command {
     Kind kind;
     uint32_t count;

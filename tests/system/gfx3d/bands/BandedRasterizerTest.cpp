@@ -64,7 +64,7 @@ std::vector<TransformedVertex> TurnedQuad(float cx, float cy, float size, float 
 }
 
 // The layers of a play-screen frame, and more: a backdrop, rotated and
-// scaled sprites blended in three ways, Gouraud and perspective with
+// scaled sprites blended in three ways, the strips of a wipe, Gouraud and perspective with
 // mipmaps, depth-tested shapes, lines and rows of text, a narrower
 // viewport, and a picture drawn off-screen and then sampled, drawn over
 // and sampled again.
@@ -89,6 +89,16 @@ void DrawScene(Face& face, Canvas& canvas, Canvas& offscreen, const Texture& che
                               -0.8f * static_cast<float>(k), 0x9FFFE0C0u);
     face.DrawTriangle(q[0], q[1], q[2]);
     face.DrawTriangle(q[0], q[2], q[3]);
+  }
+
+  // The strips of a wipe, a triangle list's rectangles.
+  face.SetStates(Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear));
+  for (int k = 0; k < 8; ++k) {
+    const float x0 = 4.12f + 11.52f * static_cast<float>(k), x1 = x0 + 11.52f;
+    const float u0 = static_cast<float>(k) / 8, u1 = static_cast<float>(k + 1) / 8;
+    const TransformedVertex strip[6] = {Vertex(x0, 20.5f, u0, 0), Vertex(x1, 20.5f, u1, 0), Vertex(x0, 47, u0, 1),
+                                        Vertex(x1, 20.5f, u1, 0), Vertex(x1, 47, u1, 1),    Vertex(x0, 47, u0, 1)};
+    face.DrawTrianglePair(strip, strip + 3);
   }
 
   RenderStates gouraud = Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear);
