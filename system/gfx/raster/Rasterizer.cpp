@@ -429,18 +429,26 @@ bool Rasterizer::DrawHalvesAsBox(const RectangleHalves& halves) {
   Finish(setup, leftPlanes);
   Finish(setup, rightPlanes);
   const bool rowsMoveTexels = (leftPlanes.used & ~kTexelPlanes) == 0 && (!setup.textured || leftPlanes.fixedLevel);
+  // BoxKeepsTexels checks every column where a span of the right half may
+  // start against each pixel after it: a rectangle much wider than tall
+  // would cost more to check than to draw, and is left to the triangles.
+  constexpr float kWidestChecked = 64;
+  const float width = halves.corners[1]->x - halves.corners[0]->x;
+  const float height = halves.corners[3]->y - halves.corners[0]->y;
+  const bool checkable = width <= kWidestChecked && width <= 2 * height;
   Rect box;
-  if (!rowsMoveTexels || !ConvexOutline(halves.corners, 4).UprightBox(mViewport, box)) return false;
-  const TransformedVertex* rightCorners[3] = {&right[0], &right[1], &right[2]};
-  if (setup.textured && !BoxKeepsTexels(leftPlanes, rightPlanes, ConvexOutline(rightCorners, 3), box)) return false;
+  if (!rowsMoveTexels || (setup.textured && !checkable) ||
+      !ConvexOutline(halves.corners, 4).UprightBox(mViewport, box)) {
+    return false;
+  }
+  if (setup.textured && !BoxKeepsTexels(leftPlanes, rightPlanes, box)) return false;
   // The halves' sides and their shared diagonal split the rectangle's
   // centres between them: the box covers exactly their pixels.
   FillBox(setup, leftPlanes, box);
   return true;
 }
 
-bool Rasterizer::BoxKeepsTexels(const Planes& left, const Planes& right, const ConvexOutline& rightHalf,
-                                const Rect& box) const {
+bool Rasterizer::BoxKeepsTexels(const Planes& left, const Planes& right, const Rect& box) const {
   const LinearPlane &uLeft = left.plane[kU], &vLeft = left.plane[kV];
   const LinearPlane &uRight = right.plane[kU], &vRight = right.plane[kV];
   // With s along the rows and t down the columns, a row's t is one value
@@ -457,22 +465,21 @@ bool Rasterizer::BoxKeepsTexels(const Planes& left, const Planes& right, const C
   auto samePoint = [filter](float a, float b) {
     return pixel::SamplePointOf(filter, a) == pixel::SamplePointOf(filter, b);
   };
+  const bool sameRows = vLeft.y0 == vRight.y0 && vLeft.v0 == vRight.v0 && vLeft.dy == vRight.dy;
+  for (int32_t y = box.top; !sameRows && y < box.bottom; ++y) {
+    if (!samePoint(Finite(vRight.At(box.left, y) * tScale), Finite(vLeft.At(box.left, y) * tScale))) return false;
+  }
   const float step = Finite(uLeft.dx * sScale);
   const float boxS = Finite(uLeft.At(box.left, box.top) * sScale);
-  int32_t checkedFrom = box.right;
-  bool same = true;
-  rightHalf.Scan(mViewport, [&](int32_t y, int32_t begin, int32_t end) {
-    same = same && samePoint(Finite(vRight.At(begin, y) * tScale), Finite(vLeft.At(box.left, y) * tScale));
-    // A span's s depends on its first column alone; the diagonal moves
-    // that column one way, so each is checked once.
-    if (!same || begin == checkedFrom) return;
-    checkedFrom = begin;
-    const float spanS = Finite(uRight.At(begin, y) * sScale);
-    for (int32_t x = begin; same && x < end; ++x) {
-      same = samePoint(spanS + step * static_cast<float>(x - begin), boxS + step * static_cast<float>(x - box.left));
+  for (int32_t begin = box.left; begin < box.right; ++begin) {
+    const float spanS = Finite(uRight.At(begin, box.top) * sScale);
+    for (int32_t x = begin; x < box.right; ++x) {
+      if (!samePoint(spanS + step * static_cast<float>(x - begin), boxS + step * static_cast<float>(x - box.left))) {
+        return false;
+      }
     }
-  });
-  return same;
+  }
+  return true;
 }
 
 void Rasterizer::DrawLine(const TransformedVertex& a, const TransformedVertex& b) {
