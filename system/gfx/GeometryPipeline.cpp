@@ -66,9 +66,14 @@ Result GeometryPipeline::Draw(PrimitiveType type, VertexLayout layout, const voi
       }
       for (uint32_t k = 0; k + 1 < count; k += 2) DrawLine(at(k), at(k + 1));
       break;
-    case PrimitiveType::TriangleList:
-      for (uint32_t k = 0; k + 2 < count; k += 3) DrawTriangle(at(k), at(k + 1), at(k + 2));
+    case PrimitiveType::TriangleList: {
+      uint32_t k = 0;
+      for (; mPreTransformed && k + 5 < count; k += 6) {
+        DrawTrianglePair({at(k), at(k + 1), at(k + 2), at(k + 3), at(k + 4), at(k + 5)});
+      }
+      for (; k + 2 < count; k += 3) DrawTriangle(at(k), at(k + 1), at(k + 2));
       break;
+    }
     case PrimitiveType::TriangleStrip:
       // Every second triangle turns the other way; swapping its last two
       // corners keeps the winding and its first vertex.
@@ -176,6 +181,18 @@ void GeometryPipeline::DrawTriangle(uint32_t a, uint32_t b, uint32_t c) {
     polygon[1].specular = polygon[2].specular = polygon[0].specular;
   }
   DrawPolygon(polygon, 3);
+}
+
+void GeometryPipeline::DrawTrianglePair(const uint32_t (&indices)[6]) {
+  TransformedVertex corners[6];
+  for (int k = 0; k < 6; ++k) corners[k] = mScreen[indices[k]];
+  const bool firstCulled = Culled(corners, 3), secondCulled = Culled(corners + 3, 3);
+  if (!firstCulled && !secondCulled) {
+    mRaster.DrawTrianglePair(corners, corners + 3);
+    return;
+  }
+  if (!firstCulled) mRaster.DrawTriangle(corners[0], corners[1], corners[2]);
+  if (!secondCulled) mRaster.DrawTriangle(corners[3], corners[4], corners[5]);
 }
 
 void GeometryPipeline::DrawQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {

@@ -59,6 +59,9 @@ class GeometryPipeline {
   void Process(VertexLayout layout, const void* vertices, uint32_t count);
   TransformedVertex Project(const ClipVertex& v) const;
   void DrawTriangle(uint32_t a, uint32_t b, uint32_t c);
+  // Triangles k and k + 1 of a list of pre-transformed vertices, at
+  // `indices`: as 2D drawing lists the halves of a rectangle.
+  void DrawTrianglePair(const uint32_t (&indices)[6]);
   // The quads of 2D drawing: a fan of four pre-transformed vertices.
   void DrawQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
   void DrawLine(uint32_t a, uint32_t b);

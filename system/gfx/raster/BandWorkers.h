@@ -59,6 +59,8 @@ class BandWorkers {
   void Nudge();
   // Returns when no worker calls the work any more.
   void Close();
+  // How many streams were opened so far.
+  uint64_t StreamsOpened() const { return mGeneration.load(); }
 
  private:
   BandWorkers() = default;

@@ -33,6 +33,25 @@ bool SameDepth(const DepthView& a, const DepthView& b) {
   return a.pixels == b.pixels && a.pitch == b.pitch && a.width == b.width && a.height == b.height;
 }
 
+std::atomic<int64_t> gLeastBandedWork{kLeastBandedWork};
+
+int64_t LeastBandedWork() { return gLeastBandedWork.load(std::memory_order_relaxed); }
+
+// Whether a quad is upright with its texture at its size: a side along a
+// row spans as many pixels as texels, a side down a column as many rows.
+bool AtTextureSize(const TransformedVertex* corners, const TextureLevel& level) {
+  for (int k = 0; k < 4; ++k) {
+    const TransformedVertex& a = corners[k];
+    const TransformedVertex& b = corners[(k + 1) % 4];
+    const bool alongRow = a.y == b.y, downColumn = a.x == b.x;
+    if (alongRow == downColumn) return false;
+    const bool sized = alongRow ? a.v == b.v && std::abs(b.x - a.x) == std::abs(b.u - a.u) * static_cast<float>(level.width)
+                             : a.u == b.u && std::abs(b.y - a.y) == std::abs(b.v - a.v) * static_cast<float>(level.height);
+    if (!sized) return false;
+  }
+  return true;
+}
+
 // The first byte of a view's pixels and the one after its last row.
 template <typename View>
 std::pair<uintptr_t, uintptr_t> BytesOf(const View& view) {
@@ -41,6 +60,10 @@ std::pair<uintptr_t, uintptr_t> BytesOf(const View& view) {
 }
 
 }  // namespace
+
+void SetLeastBandedWork(int64_t work) {
+  gLeastBandedWork.store(work < 0 ? kLeastBandedWork : work, std::memory_order_relaxed);
+}
 
 void BandedRasterizer::SetTarget(const ColourView& colour, const DepthView& depth) {
   mRaster.SetTarget(colour, depth);
@@ -111,6 +134,11 @@ void BandedRasterizer::DrawQuad(const TransformedVertex& a, const TransformedVer
   if (!Record(Kind::Quad, corners, 4)) mRaster.DrawQuad(a, b, c, d);
 }
 
+void BandedRasterizer::DrawTrianglePair(const TransformedVertex* first, const TransformedVertex* second) {
+  const TransformedVertex corners[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
+  if (!Record(Kind::TrianglePair, corners, 6)) mRaster.DrawTrianglePair(first, second);
+}
+
 void BandedRasterizer::DrawLine(const TransformedVertex& a, const TransformedVertex& b) {
   const TransformedVertex ends[2] = {a, b};
   if (!Record(Kind::Line, ends, 2)) mRaster.DrawLine(a, b);
@@ -153,6 +181,17 @@ void BandedRasterizer::Bound(Command& command) {
   command.width = columns < static_cast<float>(target.width) ? static_cast<int32_t>(columns) : target.width;
 }
 
+int64_t BandedRasterizer::CostOf(const Command& command) {
+  const int64_t pixels = static_cast<int64_t>(std::max(0, command.bottom - command.top)) * command.width;
+  // Filtering or turning a texture costs a pixel several times what a
+  // copy does; lines are bounded generously already.
+  constexpr int64_t kFiltered = 4;
+  const StateBlock& block = *command.block;
+  const bool filtered = block.textured && command.kind != Kind::Line && command.kind != Kind::LineList &&
+                        !(command.kind == Kind::Quad && AtTextureSize(command.vertices, block.texture.levels[0]));
+  return filtered ? pixels * kFiltered : pixels;
+}
+
 void BandedRasterizer::Publish(Command& command) {
   if (command.top < command.bottom) {
     std::vector<int64_t>& change = command.block->rows->workChange;
@@ -171,6 +210,10 @@ void BandedRasterizer::Publish(Command& command) {
   constexpr int64_t kWorthHandingOut = 64 * 1024, kWorthWaking = 128 * 1024;
   constexpr uint32_t kMostWaiting = 64;
   mUnpublished += static_cast<int64_t>(std::max(0, command.bottom - command.top)) * command.width;
+  mWork += CostOf(command);
+  // Until the recording is worth the bands, it may yet be drawn alone;
+  // after one that was, the bands start at once.
+  if (!mOpened && mWork < LeastBandedWork() && mLastWork < LeastBandedWork()) return;
   if (mUnpublished < kWorthHandingOut && mRecorded - mPublished.load(std::memory_order_relaxed) < kMostWaiting) return;
   HandOut();
   mUnnudged += mUnpublished;
@@ -321,6 +364,7 @@ void BandedRasterizer::Play(Band& band, int index, uint32_t from, uint32_t to) c
       switch (command->kind) {
         case Kind::Triangle: raster.DrawTriangle(v[0], v[1], v[2]); break;
         case Kind::Quad: raster.DrawQuad(v[0], v[1], v[2], v[3]); break;
+        case Kind::TrianglePair: raster.DrawTrianglePair(v, v + 3); break;
         case Kind::Line: raster.DrawLine(v[0], v[1]); break;
         case Kind::LineList: raster.DrawLineList(v, command->count); break;
       }
@@ -340,6 +384,10 @@ bool BandedRasterizer::AllPlayed() const {
 
 void BandedRasterizer::Finish() {
   if (mRecorded == 0) return;
+  if (!mOpened && mWork < LeastBandedWork()) {
+    DrawAlone();
+    return;
+  }
   if (!mOpened) {
     // Nothing is drawn yet: the bands split this recording's own work.
     std::vector<uint64_t> work;
@@ -356,6 +404,18 @@ void BandedRasterizer::Finish() {
     if (!PlayReady() && looks % 64 == 0) std::this_thread::yield();
   }
   if (mStreaming) BandWorkers::Shared().Close();
+  Reset();
+}
+
+void BandedRasterizer::DrawAlone() {
+  // One band of every row, played here.
+  mBandCount = 1;
+  for (TargetRows& rows : mTargets) {
+    rows.edges.fill(rows.height);
+    rows.edges[0] = 0;
+  }
+  mPublished.store(mRecorded, std::memory_order_relaxed);
+  Play(mBands[0], 0, 0, mRecorded);
   Reset();
 }
 
@@ -386,6 +446,8 @@ void BandedRasterizer::Reset() {
   mLast = nullptr;
   mRecorded = 0;
   mPublished.store(0, std::memory_order_relaxed);
+  mLastWork = mWork;
+  mWork = 0;
   mUnpublished = 0;
   mUnnudged = 0;
   mOpened = false;

@@ -14,6 +14,15 @@
 
 namespace sys::gfx {
 
+// A recording whose work (about a pixel for each pixel a draw copies one
+// to one, more for one it filters or turns) stays below this is drawn by
+// the thread that recorded it, alone, when it finishes: waking the workers
+// would cost more than they save.
+constexpr int64_t kLeastBandedWork = 1 << 20;
+// The least work drawn in bands from now on: 0 draws every recording in
+// bands, a negative value goes back to kLeastBandedWork.
+void SetLeastBandedWork(int64_t work);
+
 // The rasterizer's face for a frame drawn on several cores. With one
 // worker (WorkerCount) every draw goes straight to the rasterizer. With
 // more, draws are recorded with the states, target and texture they were
@@ -46,6 +55,7 @@ class BandedRasterizer {
   void DrawTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c);
   void DrawQuad(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
                 const TransformedVertex& d);
+  void DrawTrianglePair(const TransformedVertex* first, const TransformedVertex* second);
   void DrawLine(const TransformedVertex& a, const TransformedVertex& b);
   void DrawLineList(const TransformedVertex* vertices, uint32_t count);
 
@@ -78,7 +88,7 @@ class BandedRasterizer {
     Rasterizer::Path path = Rasterizer::Path::Simd;
     TargetRows* rows = nullptr;  // the bands read only its edges
   };
-  enum class Kind : uint8_t { Triangle, Quad, Line, LineList };
+  enum class Kind : uint8_t { Triangle, Quad, TrianglePair, Line, LineList };
   struct Command {
     Kind kind;
     uint32_t count;
@@ -130,6 +140,8 @@ class BandedRasterizer {
   TargetRows* RowsOf(const ColourView& colour);
   // Notes where the command's vertices lie.
   static void Bound(Command& command);
+  // The command's share of the recording's work.
+  static int64_t CostOf(const Command& command);
   // Records the command for the bands, and hands out what waits when
   // there is enough of it.
   void Publish(Command& command);
@@ -143,6 +155,8 @@ class BandedRasterizer {
   bool PlayReady();
   void Play(Band& band, int index, uint32_t from, uint32_t to) const;
   bool AllPlayed() const;
+  // Plays the whole recording on this thread, in one band.
+  void DrawAlone();
   // Keeps each target's work for the next recording and forgets the rest.
   void Reset();
 
@@ -163,6 +177,8 @@ class BandedRasterizer {
   Command* mLast = nullptr;
   uint32_t mRecorded = 0;
   std::atomic<uint32_t> mPublished{0};
+  int64_t mWork = 0;  // of this recording
+  int64_t mLastWork = 0;  // of the one before
   int64_t mUnpublished = 0;  // pixels recorded but not yet handed out
   int64_t mUnnudged = 0;  // pixels handed out since the workers were nudged
   int mBandCount = 1;

@@ -175,30 +175,34 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, int32_t weight) {
   return out;
 }
 
-// Texel i of a side of W covers [i/W, (i+1)/W): s and t are u W and v H.
-// Point sampling takes floor(s); linear sampling blends around s - 0.5.
+// Where a texel coordinate samples along its side: the texel, and with
+// linear sampling the weight of the next one. Texel i of a side of W covers
+// [i/W, (i+1)/W): s and t are u W and v H. Point sampling takes floor(s);
+// linear sampling blends around s - 0.5.
+struct SamplePoint {
+  int32_t texel = 0;
+  int32_t weight = 0;
+  bool operator==(const SamplePoint&) const = default;
+};
+
+inline SamplePoint SamplePointOf(TextureFilter filter, float s) {
+  if (filter == TextureFilter::Point) return {static_cast<int32_t>(std::floor(LimitCoordinate(s))), 0};
+  const float low = LimitCoordinate(s - 0.5f);
+  const float whole = std::floor(low);
+  return {static_cast<int32_t>(whole), static_cast<int32_t>((low - whole) * kWeightScale)};
+}
+
 inline uint32_t Sample(const TextureLevel& level, TextureFilter filter, TextureAddress addressU,
                        TextureAddress addressV, float s, float t) {
-  if (filter == TextureFilter::Point) {
-    const auto i = static_cast<int32_t>(std::floor(LimitCoordinate(s)));
-    const auto j = static_cast<int32_t>(std::floor(LimitCoordinate(t)));
-    return Texel(level, Address(addressU, i, level.width), Address(addressV, j, level.height));
-  }
-  const float sl = LimitCoordinate(s - 0.5f);
-  const float tl = LimitCoordinate(t - 0.5f);
-  const float fs = std::floor(sl);
-  const float ft = std::floor(tl);
-  const auto weightU = static_cast<int32_t>((sl - fs) * kWeightScale);
-  const auto weightV = static_cast<int32_t>((tl - ft) * kWeightScale);
-  const auto i = static_cast<int32_t>(fs);
-  const auto j = static_cast<int32_t>(ft);
-  const int32_t i0 = Address(addressU, i, level.width);
-  const int32_t i1 = Address(addressU, i + 1, level.width);
-  const int32_t j0 = Address(addressV, j, level.height);
-  const int32_t j1 = Address(addressV, j + 1, level.height);
-  const uint32_t top = Lerp(Texel(level, i0, j0), Texel(level, i1, j0), weightU);
-  const uint32_t bottom = Lerp(Texel(level, i0, j1), Texel(level, i1, j1), weightU);
-  return Lerp(top, bottom, weightV);
+  const SamplePoint across = SamplePointOf(filter, s), down = SamplePointOf(filter, t);
+  const int32_t i0 = Address(addressU, across.texel, level.width);
+  const int32_t j0 = Address(addressV, down.texel, level.height);
+  if (filter == TextureFilter::Point) return Texel(level, i0, j0);
+  const int32_t i1 = Address(addressU, across.texel + 1, level.width);
+  const int32_t j1 = Address(addressV, down.texel + 1, level.height);
+  const uint32_t top = Lerp(Texel(level, i0, j0), Texel(level, i1, j0), across.weight);
+  const uint32_t bottom = Lerp(Texel(level, i0, j1), Texel(level, i1, j1), across.weight);
+  return Lerp(top, bottom, down.weight);
 }
 
 // One colour channel of an interpolated colour at pixel i of a span.

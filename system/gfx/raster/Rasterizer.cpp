@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "system/gfx/raster/ConvexOutline.h"
+#include "system/gfx/raster/PixelMath.h"
+#include "system/gfx/raster/RectangleHalves.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -429,6 +431,83 @@ void Rasterizer::DrawQuad(const TransformedVertex& a, const TransformedVertex& b
   // diagonal splits its centres between them, so the quad covers exactly the
   // pixels of its two triangles.
   Fill(setup, planes, outline);
+}
+
+void Rasterizer::DrawTrianglePair(const TransformedVertex* first, const TransformedVertex* second) {
+  if (RectangleHalves halves; SplitsRectangle(first, second, halves) && DrawHalvesAsBox(halves)) return;
+  DrawTriangle(first[0], first[1], first[2]);
+  DrawTriangle(second[0], second[1], second[2]);
+}
+
+bool Rasterizer::DrawHalvesAsBox(const RectangleHalves& halves) {
+  const TransformedVertex* left = halves.left;
+  const TransformedVertex* right = halves.right;
+  const TransformedVertex* vertices[6] = {&left[0], &left[1], &left[2], &right[0], &right[1], &right[2]};
+  const bool withinBand = std::all_of(std::begin(vertices), std::end(vertices), [](const TransformedVertex* v) {
+    return ConvexOutline::WithinGuardBand(*v);
+  });
+  DrawSetup setup;
+  Planes leftPlanes, rightPlanes;
+  // Unless their colours vary, each half is drawn in its first vertex's.
+  if (!withinBand || !Prepare(vertices, 6, setup) || left[0].diffuse != right[0].diffuse ||
+      left[0].specular != right[0].specular || !TrianglePlanes(left[0], left[1], left[2], setup, leftPlanes) ||
+      !TrianglePlanes(right[0], right[1], right[2], setup, rightPlanes)) {
+    return false;
+  }
+  Finish(setup, leftPlanes);
+  Finish(setup, rightPlanes);
+  const bool rowsMoveTexels = (leftPlanes.used & ~kTexelPlanes) == 0 && (!setup.textured || leftPlanes.fixedLevel);
+  // BoxKeepsTexels checks every column where a span of the right half may
+  // start against each pixel after it: a rectangle much wider than tall
+  // would cost more to check than to draw, and is left to the triangles.
+  constexpr float kWidestChecked = 64;
+  const float width = halves.corners[1]->x - halves.corners[0]->x;
+  const float height = halves.corners[3]->y - halves.corners[0]->y;
+  const bool checkable = width <= kWidestChecked && width <= 2 * height;
+  Rect box;
+  if (!rowsMoveTexels || (setup.textured && !checkable) ||
+      !ConvexOutline(halves.corners, 4).UprightBox(mViewport, box)) {
+    return false;
+  }
+  if (setup.textured && !BoxKeepsTexels(leftPlanes, rightPlanes, box)) return false;
+  // The halves' sides and their shared diagonal split the rectangle's
+  // centres between them: the box covers exactly their pixels.
+  FillBox(setup, leftPlanes, box);
+  return true;
+}
+
+bool Rasterizer::BoxKeepsTexels(const Planes& left, const Planes& right, const Rect& box) const {
+  const LinearPlane &uLeft = left.plane[kU], &vLeft = left.plane[kV];
+  const LinearPlane &uRight = right.plane[kU], &vRight = right.plane[kV];
+  // With s along the rows and t down the columns, a row's t is one value
+  // and s steps alike from wherever a span starts.
+  if (uLeft.dy != 0 || uRight.dy != 0 || vLeft.dx != 0 || vRight.dx != 0 || uLeft.dx != uRight.dx ||
+      left.level.level != right.level.level || left.level.filter != right.level.filter) {
+    return false;
+  }
+  const TextureLevel& level = mTexture->levels[left.level.level];
+  const double sScale = level.width, tScale = level.height;
+  const TextureFilter filter = left.level.filter;
+  // The pixels' texel coordinates may differ in their last bits as long as
+  // they sample the same texels with the same weights.
+  auto samePoint = [filter](float a, float b) {
+    return pixel::SamplePointOf(filter, a) == pixel::SamplePointOf(filter, b);
+  };
+  const bool sameRows = vLeft.y0 == vRight.y0 && vLeft.v0 == vRight.v0 && vLeft.dy == vRight.dy;
+  for (int32_t y = box.top; !sameRows && y < box.bottom; ++y) {
+    if (!samePoint(Finite(vRight.At(box.left, y) * tScale), Finite(vLeft.At(box.left, y) * tScale))) return false;
+  }
+  const float step = Finite(uLeft.dx * sScale);
+  const float boxS = Finite(uLeft.At(box.left, box.top) * sScale);
+  for (int32_t begin = box.left; begin < box.right; ++begin) {
+    const float spanS = Finite(uRight.At(begin, box.top) * sScale);
+    for (int32_t x = begin; x < box.right; ++x) {
+      if (!samePoint(spanS + step * static_cast<float>(x - begin), boxS + step * static_cast<float>(x - box.left))) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 void Rasterizer::DrawLine(const TransformedVertex& a, const TransformedVertex& b) {

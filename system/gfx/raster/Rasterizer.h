@@ -12,6 +12,7 @@
 namespace sys::gfx {
 
 class ConvexOutline;
+struct RectangleHalves;
 
 // Turns vertices already on the target into pixels.
 //
@@ -52,6 +53,11 @@ class Rasterizer {
   // longer spans.
   void DrawQuad(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
                 const TransformedVertex& d);
+  // Two triangles of a list, three vertices each: the pixels of DrawTriangle
+  // for each in turn. Where they are the halves of an upright rectangle and
+  // the rectangle's rows would give every pixel of the second half the
+  // texel coordinates its own spans give it, they are drawn as that box.
+  void DrawTrianglePair(const TransformedVertex* first, const TransformedVertex* second);
   void DrawLine(const TransformedVertex& a, const TransformedVertex& b);
   // The lines of a list, vertices in pairs: the pixels of DrawLine for each
   // pair in turn. What stays the same over the list is worked out once, and
@@ -86,6 +92,12 @@ class Rasterizer {
   void FillShape(const DrawSetup& setup, const Planes& planes, const ConvexOutline& outline) const;
   // The texel coordinates at (x, y) in the level a span reads, as its bases.
   static void TexelBasesAt(const Planes& planes, const TextureLevel& level, double x, double y, float& s, float& t);
+  // Draws the halves as one box when that gives their pixels; false, with
+  // nothing drawn, when it would not.
+  bool DrawHalvesAsBox(const RectangleHalves& halves);
+  // Whether the box's rows, which take the left half's planes, give each
+  // pixel of the right half the texels and weights its own spans would.
+  bool BoxKeepsTexels(const Planes& left, const Planes& right, const Rect& box) const;
   // The span of `right - left` pixels from (left, y).
   Span SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;
   void EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;

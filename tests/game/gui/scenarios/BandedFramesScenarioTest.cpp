@@ -8,6 +8,7 @@
 
 #include "game/gui/play/TArcadeWindow.h"
 #include "system/gfx/raster/BandWorkers.h"
+#include "system/gfx/raster/BandedRasterizer.h"
 #include "tests/game/gui/main/ScenarioChecks.h"
 #include "tests/support/game/BuiltGameStart.h"
 
@@ -25,6 +26,8 @@ class BandedFramesScenario : public testing::Test {
     std::remove(framesFile.c_str());
     GameRun run = PlayGame(game.start, [&](GameDriver& driver) {
       sys::gfx::SetWorkerCount(workers);
+      // The title menu's frames too, little as they are.
+      sys::gfx::SetLeastBandedWork(0);
       std::string frames;
       auto take = [&] {
         const sys::Picture picture = driver.ShownPicture();

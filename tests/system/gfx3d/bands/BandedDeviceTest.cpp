@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "system/gfx/raster/BandWorkers.h"
+#include "system/gfx/raster/BandedRasterizer.h"
 #include "tests/system/gfx3d/Device3dRig.h"
 
 namespace {
@@ -19,12 +20,16 @@ class BandedDeviceTest : public Device3dRig {
  protected:
   void SetUp() override {
     SetWorkerCount(4);
+    SetLeastBandedWork(0);
     Device3dRig::SetUp();
     device3d->States().depthEnable = false;
     device3d->States().cullMode = CullMode::None;
     ASSERT_EQ(device3d->BeginScene(), Result::Ok);
   }
-  void TearDown() override { SetWorkerCount(0); }
+  void TearDown() override {
+    SetWorkerCount(0);
+    SetLeastBandedWork(-1);
+  }
 
   std::shared_ptr<Surface> SolidTexture(uint32_t argb, uint32_t extraCaps = 0) {
     auto texture = MakeTarget(8, 8, PixelLayout::A8R8G8B8, false, kCapsTexture | extraCaps);

@@ -16,10 +16,15 @@ using rasterkit::Canvas;
 using rasterkit::Texture;
 using rasterkit::Vertex;
 
-// Sets the worker count for a test and puts the machine's back after it.
+// Sets the worker count for a test and puts the machine's back after it;
+// even the tests' small recordings are drawn in bands.
 class WorkerCountRig : public testing::Test {
  protected:
-  void TearDown() override { SetWorkerCount(0); }
+  void SetUp() override { SetLeastBandedWork(0); }
+  void TearDown() override {
+    SetWorkerCount(0);
+    SetLeastBandedWork(-1);
+  }
 };
 
 uint32_t Checker(int32_t x, int32_t y) {
@@ -65,7 +70,7 @@ std::vector<TransformedVertex> TurnedQuad(float cx, float cy, float size, float 
 }
 
 // The layers of a play-screen frame, and more: a backdrop, rotated and
-// scaled sprites blended in three ways, Gouraud and perspective with
+// scaled sprites blended in three ways, the strips of a wipe, Gouraud and perspective with
 // mipmaps, depth-tested shapes, lines and rows of text, a narrower
 // viewport, and a picture drawn off-screen and then sampled, drawn over
 // and sampled again.
@@ -90,6 +95,16 @@ void DrawScene(Face& face, Canvas& canvas, Canvas& offscreen, const Texture& che
                               -0.8f * static_cast<float>(k), 0x9FFFE0C0u);
     face.DrawTriangle(q[0], q[1], q[2]);
     face.DrawTriangle(q[0], q[2], q[3]);
+  }
+
+  // The strips of a wipe, a triangle list's rectangles.
+  face.SetStates(Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear));
+  for (int k = 0; k < 8; ++k) {
+    const float x0 = 4.12f + 11.52f * static_cast<float>(k), x1 = x0 + 11.52f;
+    const float u0 = static_cast<float>(k) / 8, u1 = static_cast<float>(k + 1) / 8;
+    const TransformedVertex strip[6] = {Vertex(x0, 20.5f, u0, 0), Vertex(x1, 20.5f, u1, 0), Vertex(x0, 47, u0, 1),
+                                        Vertex(x1, 20.5f, u1, 0), Vertex(x1, 47, u1, 1),    Vertex(x0, 47, u0, 1)};
+    face.DrawTrianglePair(strip, strip + 3);
   }
 
   RenderStates gouraud = Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear);
@@ -186,6 +201,57 @@ TEST_F(BandedRasterizerTest, BothShadersGiveTheirOwnBytesInBands) {
     DrawScene(bands, banded.canvas, banded.offscreen, checker, mipmapped);
     bands.Finish();
     EXPECT_EQ(banded.canvas.bytes, alone.canvas.bytes);
+  }
+}
+
+TEST_F(BandedRasterizerTest, RecordingsOfLittleWorkAreDrawnByTheirOwnThreadAlone) {
+  SetLeastBandedWork(-1);
+  SetWorkerCount(4);
+  const Texture picture(512, 256, Checker);
+  // Quads of the picture on a 1024 x 600 canvas, each of 512 x 256 pixels
+  // at scale 1: a copy at its size costs a pixel a pixel, a scaled or
+  // turned one more.
+  struct Case {
+    const char* name;
+    int quads;
+    float scale;
+    float angle;
+    bool banded;
+  };
+  const Case cases[] = {
+      {"a copy at the picture's size", 1, 1, 0, false},
+      {"seven copies at its size", 7, 1, 0, false},
+      {"nine copies at its size", 9, 1, 0, true},
+      {"a little turned sprite", 1, 0.2f, 0.4f, false},
+      {"twice the picture's size", 1, 2, 0, true},
+      {"turned at its size", 3, 1, 0.4f, true},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&](auto& face, Canvas& canvas) {
+      face.SetTarget(canvas.view, DepthView{});
+      face.SetViewport({0, 0, canvas.view.width, canvas.view.height});
+      face.SetStates(Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear));
+      face.SetTexture(&picture.view);
+      for (int k = 0; k < c.quads; ++k) {
+        const float x = static_cast<float>(k % 3) * 250.0f, y = static_cast<float>(k / 3) * 150.0f;
+        if (c.angle == 0) {
+          const float w = 512 * c.scale, h = 256 * c.scale;
+          face.DrawQuad(Vertex(x, y, 0, 0), Vertex(x + w, y, 1, 0), Vertex(x + w, y + h, 1, 1), Vertex(x, y + h, 0, 1));
+        } else {
+          const auto q = TurnedQuad(x + 300, y + 300, 512 * c.scale, c.angle, 0xFFFFFFFF);
+          face.DrawQuad(q[0], q[1], q[2], q[3]);
+        }
+      }
+    };
+    Canvas alone(1024, 600), banded(1024, 600);
+    Rasterizer one;
+    draw(one, alone);
+    BandedRasterizer bands;
+    const uint64_t opened = BandWorkers::Shared().StreamsOpened();
+    draw(bands, banded);
+    bands.Finish();
+    EXPECT_EQ(BandWorkers::Shared().StreamsOpened() != opened, c.banded) << c.name;
+    EXPECT_EQ(banded.bytes, alone.bytes) << c.name;
   }
 }
 
