@@ -43,6 +43,12 @@ bool Shows(uint32_t texel, uint32_t alphaOr) { return ((texel | alphaOr) >> 24) 
 
 OpaqueBox FindOpaqueBox(const uint32_t* texels, int32_t stride, int32_t width, int32_t height, uint32_t alphaOr) {
   OpaqueBox box;
+  // Every texel shows: nothing needs reading, which would also bring in
+  // the pages of rows that only pad the picture.
+  if ((alphaOr >> 24) != 0) {
+    if (width > 0 && height > 0) box.left = 0, box.top = 0, box.right = width - 1, box.bottom = height - 1;
+    return box;
+  }
   auto row = [&](int32_t y) { return texels + static_cast<intptr_t>(y) * stride; };
   int32_t top = 0, bottom = height - 1;
   while (top < height && !AnyShows(row(top), width, alphaOr)) ++top;

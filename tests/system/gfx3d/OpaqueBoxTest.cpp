@@ -49,4 +49,15 @@ TEST(OpaqueBox, IsTheSmallestBoxHoldingEveryTexelWithAlpha) {
   }
 }
 
+// Where every texel shows, the box is the whole picture without reading
+// it: a backdrop's rows that only pad it to a power of two are never touched,
+// so their pages are never brought in. Any read here would fault.
+TEST(OpaqueBox, TexelsThatAllShowAreNotRead) {
+  const OpaqueBox box = FindOpaqueBox(nullptr, 1024, 800, 600, 0xFF000000u);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.top, 0);
+  EXPECT_EQ(box.right, 799);
+  EXPECT_EQ(box.bottom, 599);
+}
+
 }  // namespace
