@@ -52,12 +52,10 @@ Result Surface::Lock(const Rect* area, LockedPixels& out) {
   std::lock_guard guard(mMutex);
   if (Result usable = Usable(); usable != Result::Ok) return usable;
   mLocked = true;
-  mOnlyZeros = false;
-  ++mWrites;
-  TakeBackPixels();
-  out.bits = mPixels.data() + static_cast<size_t>(locked.top) * static_cast<size_t>(mDesc.pitch) +
+  const LockedPixels plane = Plane();
+  out.bits = plane.bits + static_cast<size_t>(locked.top) * static_cast<size_t>(plane.pitch) +
              static_cast<size_t>(locked.left) * Format().BytesPerPixel();
-  out.pitch = mDesc.pitch;
+  out.pitch = plane.pitch;
   out.width = locked.Width();
   out.height = locked.Height();
   out.format = Format();
@@ -97,12 +95,16 @@ LockedPixels Surface::Pixels() {
   return LockedPixels{mPixels.data(), mDesc.pitch, mDesc.width, mDesc.height, Format()};
 }
 
-// The lent plane reaches from the surface's origin to the area's far
-// corner; only the area itself is ever read or written through it.
 LockedPixels Surface::PlaneFor(const Rect& touched) {
-  if (!mLent || !(touched.IsEmpty() || Intersect(touched, mLent->area) == touched)) return Plane();
   mOnlyZeros = false;
   ++mWrites;
+  return PixelsFor(touched);
+}
+
+// The lent plane reaches from the surface's origin to the area's far
+// corner; only the area itself is ever read or written through it.
+LockedPixels Surface::PixelsFor(const Rect& touched) {
+  if (!mLent || !(touched.IsEmpty() || Intersect(touched, mLent->area) == touched)) return Pixels();
   const Rect& area = mLent->area;
   const ptrdiff_t origin = static_cast<ptrdiff_t>(area.top) * mLent->pitch +
                            static_cast<ptrdiff_t>(area.left) * Format().BytesPerPixel();
@@ -236,7 +238,7 @@ Result Surface::CopyFrom(const Rect& area, Surface& source, const Rect& sourceAr
   // A surface copied onto itself is read from a copy, so that what is
   // written never feeds what is read.
   std::vector<uint8_t> snapshot;
-  LockedPixels from = self ? Plane() : source.PlaneFor(Intersect(sourceArea, source.Bounds()));
+  LockedPixels from = self ? Pixels() : source.PixelsFor(Intersect(sourceArea, source.Bounds()));
   if (self) {
     snapshot.assign(mPixels.begin(), mPixels.end());
     from.bits = snapshot.data();

@@ -170,8 +170,10 @@ class Surface {
   // lent ones. Needs mMutex.
   void TakeBackPixels();
   // The pixels that hold `touched`, a part of the surface: the lent ones
-  // when they hold all of it, else its own. Needs mMutex.
+  // when they hold all of it, else its own. Needs mMutex. PlaneFor's are
+  // written, PixelsFor's only read.
   LockedPixels PlaneFor(const Rect& touched);
+  LockedPixels PixelsFor(const Rect& touched);
   // Whether every byte outside `area` is zero. Needs mMutex.
   bool OnlyZerosOutside(const Rect& area) const;
   void Lose() { mLost.store(true); }
