@@ -56,7 +56,12 @@ class LowTargetData : public CopiedDataFolder {
 
 class TableScenario : public testing::Test {
  protected:
-  TableScenario() { game.start.programFolder = data.ProgramFolder(); }
+  // The check that the level scores during its start-up delivery needs a
+  // deal that makes a match there: some deals do not (seed 1797099205).
+  TableScenario() {
+    game.start.programFolder = data.ProgramFolder();
+    game.start.commandLine = "--multiple options=randomseed=93";
+  }
 
   LowTargetData data;
   BuiltGameStart game;
