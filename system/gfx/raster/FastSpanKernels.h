@@ -133,7 +133,7 @@ struct Kernels {
   // The corners blended; `clear` (and no blending) where every corner has
   // alpha 0 and the fast draw leaves the target as it is for that. With no
   // weight on the second row, the first row's lerp.
-  static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow, bool& clear) {
+  [[gnu::always_inline]] static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow, bool& clear) {
     const I any = V::Or(V::Or(corners[0], corners[1]), V::Or(corners[2], corners[3]));
     clear = draw.clearLeaves && V::AllOnes(V::CmpEq32(V::Srli32(any, 24), V::Zero()));
     if (clear) return V::Zero();
@@ -241,16 +241,17 @@ struct Kernels {
   // The same where every pixel's texels lie inside the level, no limit or
   // addressing in the way: the right texels follow the left ones, the
   // bottom row the top one. The lanes past the span's last pixel may lie
-  // outside: a partial vector is read as the general walk reads it.
+  // outside: they read the level's first texels instead, whose colour
+  // lands nowhere (at most it keeps a group from being left out as clear).
   struct InteriorBilinear : AffineBilinear {
     using AffineBilinear::AffineBilinear;
-    I At(int32_t k, int32_t inside, bool& clear) const {
-      if (inside < N) return AffineBilinear::At(k, inside, clear);
+    [[gnu::always_inline]] I At(int32_t k, int32_t inside, bool& clear) const {
       const FastDraw& draw = this->draw;
       I weightU, weightV;
       const I i = Coordinate(this->span.s, k, weightU, false);
       const I j = Coordinate(this->span.t, k, weightV, false);
-      const I at = V::Add32(V::Mullo32(j, this->stride), i);
+      I at = V::Add32(V::Mullo32(j, this->stride), i);
+      if (inside < N) at = V::And(at, V::LanesBelow(inside));
       I corners[4];
       V::GatherPairs(draw.texels, at, corners[0], corners[1]);
       V::GatherPairs(draw.texels + draw.stride, at, corners[2], corners[3]);
@@ -267,60 +268,72 @@ struct Kernels {
     return static_cast<int32_t>(std::floor(std::min(std::max(at, -kFastCoordinateLimit), kFastCoordinateLimit)));
   }
 
-  // One side of the walk: a coordinate, the side of the level it runs
-  // along and the opaque box's extent on it. Clamped, the texels i and
-  // i + 1 of a pixel both lie before the box when i + 1 does, and both
-  // after it when i does; as i only rises (or only falls) along the walk,
-  // each holds on a run at one end of the span.
+  // One side of a walk's rows: the step of a coordinate along them, the
+  // side of the level it runs along and the opaque box's extent on it.
+  // Clamped, the texels i and i + 1 of a pixel both lie before the box when
+  // i + 1 does, that is when the coordinate less half a texel is below
+  // low - 1; and both after it when i does, when it is at least high + 1.
+  // As the coordinate only rises (or only falls) along a row, each holds on
+  // a run at one end of it. The runs are worked out from where the row
+  // crosses those edges, less the most that the float steps can stray from
+  // the exact walk: a pixel left out surely reads outside the box, while
+  // one kept that does not show is drawn as leaving the target as it is.
   struct Axis {
-    Interpolant value;
+    Axis(float step, int32_t low, int32_t high, int32_t size)
+        : step(step),
+          low(low),
+          high(high),
+          size(size),
+          leads(step > 0 ? Before() : step < 0 && After()),
+          trails(step > 0 ? After() : step < 0 && Before()),
+          leadEdge(step > 0 ? low - 0.5 : high + 1.5),
+          trailEdge(step > 0 ? high + 1.5 : low - 0.5),
+          inverse(1.0 / step),
+          strayScale(std::abs(inverse) / (1 << 21)) {}
+
+    // Whether any texel lies before the box, or after it.
+    bool Before() const { return low > 0; }
+    bool After() const { return high < size - 1; }
+
+    // The pixels [0, LeadEnd) of a row of `count` from `base` surely read
+    // texels outside the box on this side, and so do [TrailStart, count).
+    int32_t LeadEnd(float base, int32_t count) const {
+      if (step == 0) {
+        const int32_t i = FloorAt({base, step}, 0);
+        return (Before() && i + 1 < low) || (After() && i > high) ? count : 0;
+      }
+      if (!leads) return 0;
+      return Pixel(std::ceil((leadEdge - base) * inverse - Stray(base, count)), count);
+    }
+    int32_t TrailStart(float base, int32_t count) const {
+      if (!trails) return count;
+      return Pixel(std::floor((trailEdge - base) * inverse + Stray(base, count)) + 1, count);
+    }
+
+    // How many pixels the float walk's roundings (three, each within 2^-24
+    // of what it rounds) may move a crossing over `count` pixels, twice
+    // over for the roundings of working it out.
+    double Stray(float base, int32_t count) const {
+      return (std::abs(double{base}) + std::abs(double{step}) * count + 1) * strayScale;
+    }
+    // A whole pixel index held within [0, count].
+    static int32_t Pixel(double at, int32_t count) {
+      return static_cast<int32_t>(std::clamp(at, 0.0, static_cast<double>(count)));
+    }
+
+    float step;
     int32_t low;   // the box's first texel
     int32_t high;  // and its last
     int32_t size;
-
-    bool Before(int32_t i) const { return low > 0 && i + 1 < low; }
-    bool After(int32_t i) const { return high < size - 1 && i > high; }
-    // Whether texels outside the box on this side are read by the span's
-    // first pixels (a run of them), or by its last ones.
-    bool Leads(int32_t i) const { return value.step > 0 ? Before(i) : value.step < 0 ? After(i) : Before(i) || After(i); }
-    bool Trails(int32_t i) const { return value.step > 0 ? After(i) : value.step < 0 ? Before(i) : Before(i) || After(i); }
-
-    // Where the walk crosses the coordinate `edge` (less half a texel), as
-    // a pixel index; a guess, the float steps aside.
-    double Crossing(double edge) const { return (edge - (double{value.base} - 0.5)) / value.step; }
-    // A guess at the first pixel that no longer leads, and at the first
-    // one that trails.
-    double LeadEnd() const {
-      if (value.step > 0 && low > 0) return std::ceil(Crossing(low - 1));
-      if (value.step < 0 && high < size - 1) return std::floor(Crossing(high + 1)) + 1;
-      return 0;
-    }
-    double TrailStart(int32_t count) const {
-      if (value.step > 0 && high < size - 1) return std::ceil(Crossing(high + 1));
-      if (value.step < 0 && low > 0) return std::floor(Crossing(low - 1)) + 1;
-      return count;
-    }
+    bool leads;  // texels outside the box are read by a row's first pixels
+    bool trails;  // or by its last ones
+    // The coordinate where the row leaves the first run and where it enters
+    // the last one, plus half a texel.
+    double leadEdge;
+    double trailEdge;
+    double inverse;  // of the step
+    double strayScale;
   };
-
-  // The end of the run of first pixels in [0, count) for which `holds`
-  // does (it holds on such a run only): looked for at `guess` and beside
-  // it, then by halving.
-  template <typename Holds>
-  static int32_t RunEnd(Holds holds, int32_t count, double guess) {
-    const auto at = static_cast<int32_t>(std::clamp(guess, 0.0, static_cast<double>(count)));
-    int32_t low = 0, high = count;  // it holds below low, and not from high on
-    auto probe = [&](int32_t n) {
-      if (holds(n)) {
-        low = n + 1;
-      } else {
-        high = n;
-      }
-    };
-    if (at < count) probe(at);
-    if (low < high) probe(low == at + 1 ? low : high - 1);
-    while (low < high) probe(low + (high - low) / 2);
-    return low;
-  }
 
   // The texel indices, before addressing, that pixel n reads first.
   struct Place {
@@ -338,32 +351,38 @@ struct Kernels {
            within(b.j, draw.height);
   }
 
-  // The pixels [first, end) of the span that read a texel inside the
-  // level's opaque box; those outside read alpha 0 alone, which leaves the
-  // target as it is. With clamped addressing only. `inside` tells whether
-  // those pixels read inside the level alone.
-  static void Showing(const FastSpan& span, int32_t& first, int32_t& end, bool& inside) {
-    const FastDraw& draw = *span.draw;
-    const OpaqueBox& box = draw.opaque;
-    if (box.IsEmpty()) {
-      first = end = 0;
-      return;
+  // Which pixels of a walk's rows read texels inside the level's opaque
+  // box, with what the rows share worked out once: with clamped addressing
+  // only, as the pixels outside it read texels of alpha 0 alone, which
+  // leaves the target as it is.
+  struct Showing {
+    explicit Showing(const FastSpan& span)
+        : draw(*span.draw),
+          boxed(draw.opaqueKnown && draw.wrapMaskU < 0 && draw.wrapMaskV < 0),
+          u(span.s.step, draw.opaque.left, draw.opaque.right, draw.width),
+          v(span.t.step, draw.opaque.top, draw.opaque.bottom, draw.height) {}
+
+    // The row's pixels [first, end) outside which none shows; `inside`
+    // tells whether those read inside the level alone.
+    void Of(const FastSpan& row, int32_t& first, int32_t& end, bool& inside) const {
+      first = 0, end = row.count;
+      inside = false;
+      if (boxed) {
+        if (draw.opaque.IsEmpty()) {
+          end = 0;
+          return;
+        }
+        first = std::max(u.LeadEnd(row.s.base, row.count), v.LeadEnd(row.t.base, row.count));
+        end = std::min(u.TrailStart(row.s.base, row.count), v.TrailStart(row.t.base, row.count));
+      }
+      if (first < end) inside = Inside(draw, PlaceAt(row, first), PlaceAt(row, end - 1));
     }
-    const Axis u{span.s, box.left, box.right, draw.width}, v{span.t, box.top, box.bottom, draw.height};
-    const int32_t count = span.count;
-    const Place start = PlaceAt(span, 0), last = PlaceAt(span, count - 1);
-    first = 0, end = count;
-    if (u.Leads(start.i) || v.Leads(start.j)) {
-      first = RunEnd([&](int32_t n) { return u.Leads(FloorAt(u.value, n)) || v.Leads(FloorAt(v.value, n)); },
-                     count, std::max(u.LeadEnd(), v.LeadEnd()));
-    }
-    if (first < count && (u.Trails(last.i) || v.Trails(last.j))) {
-      end = RunEnd([&](int32_t n) { return !u.Trails(FloorAt(u.value, n)) && !v.Trails(FloorAt(v.value, n)); },
-                   count, std::min(u.TrailStart(count), v.TrailStart(count)));
-    }
-    if (first >= end) return;
-    inside = Inside(draw, first == 0 ? start : PlaceAt(span, first), end == count ? last : PlaceAt(span, end - 1));
-  }
+
+    const FastDraw& draw;
+    bool boxed;
+    Axis u;
+    Axis v;
+  };
 
   // ---- writing ---------------------------------------------------------------
 
@@ -492,7 +511,8 @@ struct Kernels {
     const FastDraw draw = *given.draw;
     FastSpan span = given;
     span.draw = &draw;
-    WithBlend(draw.writing, [&](auto blend) { BilinearRow(span, blend); });
+    const Showing showing(span);
+    WithBlend(draw.writing, [&](auto blend) { BilinearRow(span, showing, blend); });
   }
 
   // The same for each row of a shape, with what the rows share worked out
@@ -502,6 +522,7 @@ struct Kernels {
     FastSpan span = shape.span;
     span.draw = &draw;
     const ColourView target = shape.target;
+    const Showing showing(span);
     WithBlend(draw.writing, [&](auto blend) {
       for (int32_t r = 0; r < shape.count; ++r) {
         const ShapeRow& row = shape.rows[r];
@@ -509,21 +530,16 @@ struct Kernels {
         span.count = row.count;
         span.s.base = row.s;
         span.t.base = row.t;
-        BilinearRow(span, blend);
+        BilinearRow(span, showing, blend);
       }
     });
   }
 
   template <typename Blend>
-  static void BilinearRow(const FastSpan& span, Blend blend) {
-    const FastDraw& draw = *span.draw;
-    int32_t first = 0, end = span.count;
-    bool inside = false;
-    if (draw.opaqueKnown && draw.wrapMaskU < 0 && draw.wrapMaskV < 0) {
-      Showing(span, first, end, inside);
-    } else {
-      inside = Inside(draw, PlaceAt(span, 0), PlaceAt(span, end - 1));
-    }
+  static void BilinearRow(const FastSpan& span, const Showing& showing, Blend blend) {
+    int32_t first, end;
+    bool inside;
+    showing.Of(span, first, end, inside);
     if (first >= end) return;
     if (inside) {
       Write(span, InteriorBilinear(span), blend, first, end);

@@ -63,20 +63,29 @@ struct Avx2 {
   static I PackS32(I a, I b) { return _mm256_packs_epi32(a, b); }
   static I ShuffleLo16(I a, int) { return _mm256_shufflelo_epi16(a, 0xFF); }
   static I ShuffleHi16(I a, int) { return _mm256_shufflehi_epi16(a, 0xFF); }
+  // Gathers load one by one: the gather instructions cost more than their
+  // loads.
   static I Gather(const uint32_t* base, I index) {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    auto texel = [&](int p) { return static_cast<int32_t>(base[at[p]]); };
+    return _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
   }
 
   // The eight bytes at each index, split into their first and second texel.
-  static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
-    const auto* pairs = reinterpret_cast<const long long*>(base);
-    const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 4));
-    const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 4));
-    // Pixels 0, 1, 4, 5 in the low half and 2, 3, 6, 7 in the high one, put in order.
-    first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
-                                     _MM_SHUFFLE(3, 1, 2, 0));
-    second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))),
-                                      _MM_SHUFFLE(3, 1, 2, 0));
+  [[gnu::always_inline]] static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    auto pairs = [&](int p, int q) {
+      const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[p]));
+      return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + at[q])));
+    };
+    // Pixels 0, 1 and 4, 5 in `low`, 2, 3 and 6, 7 in `high`: each half's
+    // shuffle puts its four in order.
+    const __m256 low = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0, 1)), pairs(4, 5), 1));
+    const __m256 high = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2, 3)), pairs(6, 7), 1));
+    first = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    second = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
   }
 
   // Whether columns i0 and i1, in order across the lanes (clamped, never
