@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "system/gfx/raster/FastSpanPaths.h"
 
@@ -288,34 +289,43 @@ struct Kernels {
           trails(step > 0 ? After() : step < 0 && Before()),
           leadEdge(step > 0 ? low - 0.5 : high + 1.5),
           trailEdge(step > 0 ? high + 1.5 : low - 0.5),
-          inverse(1.0 / step),
-          strayScale(std::abs(inverse) / (1 << 21)) {}
+          inverse(1.0 / step) {}
 
     // Whether any texel lies before the box, or after it.
     bool Before() const { return low > 0; }
     bool After() const { return high < size - 1; }
 
+    // How far the float walk's roundings (three, each within 2^-24 of what
+    // it rounds) may take a coordinate of a row of `count` pixels from
+    // `base` from the exact walk, twice over for the roundings of working
+    // out where the exact walk is.
+    double Stray(float base, int32_t count) const {
+      return (std::abs(double{base}) + std::abs(double{step}) * count + 1) / (1 << 21);
+    }
+
     // The pixels [0, LeadEnd) of a row of `count` from `base` surely read
-    // texels outside the box on this side, and so do [TrailStart, count).
-    int32_t LeadEnd(float base, int32_t count) const {
+    // texels outside the box on this side, and so do [TrailStart, count),
+    // its coordinates within `stray` of the exact walk.
+    int32_t LeadEnd(float base, int32_t count, double stray) const {
       if (step == 0) {
         const int32_t i = FloorAt({base, step}, 0);
         return (Before() && i + 1 < low) || (After() && i > high) ? count : 0;
       }
       if (!leads) return 0;
-      return Pixel(std::ceil((leadEdge - base) * inverse - Stray(base, count)), count);
+      return Pixel(std::ceil((leadEdge - base) * inverse - stray * std::abs(inverse)), count);
     }
-    int32_t TrailStart(float base, int32_t count) const {
+    int32_t TrailStart(float base, int32_t count, double stray) const {
       if (!trails) return count;
-      return Pixel(std::floor((trailEdge - base) * inverse + Stray(base, count)) + 1, count);
+      return Pixel(std::floor((trailEdge - base) * inverse + stray * std::abs(inverse)) + 1, count);
     }
 
-    // How many pixels the float walk's roundings (three, each within 2^-24
-    // of what it rounds) may move a crossing over `count` pixels, twice
-    // over for the roundings of working it out.
-    double Stray(float base, int32_t count) const {
-      return (std::abs(double{base}) + std::abs(double{step}) * count + 1) * strayScale;
+    // Whether pixel n of a row from `base` surely reads inside the level
+    // alone on this side: the first texel it reads within [0, size - 2].
+    bool Within(float base, int32_t n, double stray) const {
+      const double at = (double{base} - 0.5) + double{step} * n;
+      return at >= stray && at + stray < size - 1;
     }
+
     // A whole pixel index held within [0, count].
     static int32_t Pixel(double at, int32_t count) {
       return static_cast<int32_t>(std::clamp(at, 0.0, static_cast<double>(count)));
@@ -332,24 +342,7 @@ struct Kernels {
     double leadEdge;
     double trailEdge;
     double inverse;  // of the step
-    double strayScale;
   };
-
-  // The texel indices, before addressing, that pixel n reads first.
-  struct Place {
-    int32_t i;
-    int32_t j;
-  };
-
-  static Place PlaceAt(const FastSpan& span, int32_t n) { return {FloorAt(span.s, n), FloorAt(span.t, n)}; }
-
-  // Whether pixels whose texels lie between two places (both ends
-  // included) read inside the level alone: i and j within [0, size - 2].
-  static bool Inside(const FastDraw& draw, Place a, Place b) {
-    auto within = [](int32_t i, int32_t size) { return i >= 0 && i <= size - 2; };
-    return within(a.i, draw.width) && within(b.i, draw.width) && within(a.j, draw.height) &&
-           within(b.j, draw.height);
-  }
 
   // Which pixels of a walk's rows read texels inside the level's opaque
   // box, with what the rows share worked out once: with clamped addressing
@@ -363,19 +356,25 @@ struct Kernels {
           v(span.t.step, draw.opaque.top, draw.opaque.bottom, draw.height) {}
 
     // The row's pixels [first, end) outside which none shows; `inside`
-    // tells whether those read inside the level alone.
+    // where those surely read inside the level alone (else they are read
+    // with addressing).
     void Of(const FastSpan& row, int32_t& first, int32_t& end, bool& inside) const {
-      first = 0, end = row.count;
+      const int32_t count = row.count;
+      const float s = row.s.base, t = row.t.base;
+      const double strayU = u.Stray(s, count), strayV = v.Stray(t, count);
+      first = 0, end = count;
       inside = false;
       if (boxed) {
         if (draw.opaque.IsEmpty()) {
           end = 0;
           return;
         }
-        first = std::max(u.LeadEnd(row.s.base, row.count), v.LeadEnd(row.t.base, row.count));
-        end = std::min(u.TrailStart(row.s.base, row.count), v.TrailStart(row.t.base, row.count));
+        first = std::max(u.LeadEnd(s, count, strayU), v.LeadEnd(t, count, strayV));
+        end = std::min(u.TrailStart(s, count, strayU), v.TrailStart(t, count, strayV));
       }
-      if (first < end) inside = Inside(draw, PlaceAt(row, first), PlaceAt(row, end - 1));
+      if (first >= end) return;
+      inside = u.Within(s, first, strayU) && u.Within(s, end - 1, strayU) && v.Within(t, first, strayV) &&
+               v.Within(t, end - 1, strayV);
     }
 
     const FastDraw& draw;
@@ -435,14 +434,20 @@ struct Kernels {
   // The same over the span's pixels [first, end).
   template <typename Texels, typename Blend>
   static void Write(const FastSpan& span, const Texels& texels, Blend blend, int32_t first, int32_t end) {
-    const FastDraw& draw = *span.draw;
+    WithWriting(*span.draw, [&](auto tested, auto staged) {
+      WriteRun<tested, staged>(WriterOf(*span.draw, texels), blend, span.target, first, end);
+    });
+  }
+
+  // Calls with(tested, staged), each a std::bool_constant: whether the
+  // draw's pixels pass an alpha test, and whether it has a stage to apply.
+  template <typename With>
+  static void WithWriting(const FastDraw& draw, With&& with) {
     const bool staged = draw.scale != 0xFFFFFFFFu || draw.fromTexel != 0xFFFFFFFFu || draw.fixed != 0;
     if (draw.alphaAbove >= 0) {
-      staged ? WriteAs<true, true>(span, texels, blend, first, end)
-             : WriteAs<true, false>(span, texels, blend, first, end);
+      staged ? with(std::true_type{}, std::true_type{}) : with(std::true_type{}, std::false_type{});
     } else {
-      staged ? WriteAs<false, true>(span, texels, blend, first, end)
-             : WriteAs<false, false>(span, texels, blend, first, end);
+      staged ? with(std::false_type{}, std::true_type{}) : with(std::false_type{}, std::false_type{});
     }
   }
 
@@ -456,12 +461,14 @@ struct Kernels {
     I alphaAbove;
   };
 
+  template <typename Texels>
+  static Writer<Texels> WriterOf(const FastDraw& draw, const Texels& texels) {
+    return {texels, Stage(draw), V::Splat(draw.written), V::Splat(static_cast<uint32_t>(draw.alphaAbove))};
+  }
+
+  // The pixels [first, end) of the row at `target`.
   template <bool kTested, bool kStaged, typename Texels, typename Blend>
-  static void WriteAs(const FastSpan& span, const Texels& texels, Blend blend, int32_t first, int32_t end) {
-    const FastDraw& draw = *span.draw;
-    const Writer<Texels> writer{texels, Stage(draw), V::Splat(draw.written),
-                                V::Splat(static_cast<uint32_t>(draw.alphaAbove))};
-    uint32_t* const target = span.target;
+  [[gnu::always_inline]] static void WriteRun(const Writer<Texels>& writer, Blend blend, uint32_t* target, int32_t first, int32_t end) {
     int32_t k = first;
     for (; k + N <= end; k += N) WriteGroup<kTested, kStaged>(writer, blend, target, k, N);
     if (k < end) WriteGroup<kTested, kStaged>(writer, blend, target, k, end - k);
@@ -507,45 +514,48 @@ struct Kernels {
   // alpha 0 outside the opaque box are left out where that leaves the
   // target as it is, and those whose texels all lie inside the level are
   // read without addressing.
-  static void DrawBilinear(const FastSpan& given) {
+  static void DrawBilinear(const FastSpan& span) {
+    BilinearRows(span, 1, [](int32_t, FastSpan&) {});
+  }
+
+  // The same for each row of a shape.
+  static void BilinearShape(const FastShape& shape) {
+    const ColourView target = shape.target;
+    BilinearRows(shape.span, shape.count, [&](int32_t r, FastSpan& span) {
+      const ShapeRow& row = shape.rows[r];
+      span.target = reinterpret_cast<uint32_t*>(target.Row(row.y)) + row.x;
+      span.count = row.count;
+      span.s.base = row.s;
+      span.t.base = row.t;
+    });
+  }
+
+  // The `count` rows of a walk, each placed in the span by place(r, span)
+  // from the first, with what the rows share worked out once.
+  template <typename Place>
+  static void BilinearRows(const FastSpan& given, int32_t count, Place place) {
     const FastDraw draw = *given.draw;
     FastSpan span = given;
     span.draw = &draw;
     const Showing showing(span);
-    WithBlend(draw.writing, [&](auto blend) { BilinearRow(span, showing, blend); });
-  }
-
-  // The same for each row of a shape, with what the rows share worked out
-  // once.
-  static void BilinearShape(const FastShape& shape) {
-    const FastDraw draw = *shape.span.draw;
-    FastSpan span = shape.span;
-    span.draw = &draw;
-    const ColourView target = shape.target;
-    const Showing showing(span);
     WithBlend(draw.writing, [&](auto blend) {
-      for (int32_t r = 0; r < shape.count; ++r) {
-        const ShapeRow& row = shape.rows[r];
-        span.target = reinterpret_cast<uint32_t*>(target.Row(row.y)) + row.x;
-        span.count = row.count;
-        span.s.base = row.s;
-        span.t.base = row.t;
-        BilinearRow(span, showing, blend);
-      }
+      WithWriting(draw, [&](auto tested, auto staged) {
+        const Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(span));
+        const Writer<AffineBilinear> affine = WriterOf(draw, AffineBilinear(span));
+        for (int32_t r = 0; r < count; ++r) {
+          place(r, span);
+          int32_t first, end;
+          bool inside;
+          showing.Of(span, first, end, inside);
+          if (first >= end) continue;
+          if (inside) {
+            WriteRun<tested, staged>(interior, blend, span.target, first, end);
+          } else {
+            WriteRun<tested, staged>(affine, blend, span.target, first, end);
+          }
+        }
+      });
     });
-  }
-
-  template <typename Blend>
-  static void BilinearRow(const FastSpan& span, const Showing& showing, Blend blend) {
-    int32_t first, end;
-    bool inside;
-    showing.Of(span, first, end, inside);
-    if (first >= end) return;
-    if (inside) {
-      Write(span, InteriorBilinear(span), blend, first, end);
-    } else {
-      Write(span, AffineBilinear(span), blend, first, end);
-    }
   }
 
   template <typename Texels>

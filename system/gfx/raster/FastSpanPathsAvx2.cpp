@@ -64,9 +64,9 @@ struct Avx2 {
   static I ShuffleLo16(I a, int) { return _mm256_shufflelo_epi16(a, 0xFF); }
   static I ShuffleHi16(I a, int) { return _mm256_shufflehi_epi16(a, 0xFF); }
   // Gathers load one by one: the gather instructions cost more than their
-  // loads.
+  // loads. Indices are never negative.
   static I Gather(const uint32_t* base, I index) {
-    alignas(32) int32_t at[8];
+    alignas(32) uint32_t at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
     auto texel = [&](int p) { return static_cast<int32_t>(base[at[p]]); };
     return _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
@@ -74,7 +74,7 @@ struct Avx2 {
 
   // The eight bytes at each index, split into their first and second texel.
   [[gnu::always_inline]] static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
-    alignas(32) int32_t at[8];
+    alignas(32) uint32_t at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
     auto pairs = [&](int p, int q) {
       const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[p]));
