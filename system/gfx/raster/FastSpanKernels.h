@@ -58,6 +58,14 @@ struct Kernels {
     I fixed;
   };
 
+  // Whether every pixel's alpha is 0.
+  static bool NoAlpha(I pixels) {
+    if constexpr (requires(I v) { V::NoneOf(v, v); }) {
+      return V::NoneOf(pixels, V::Splat(0xFF000000u));
+    }
+    return V::AllOnes(V::CmpEq32(V::Srli32(pixels, 24), V::Zero()));
+  }
+
   // a + ((b - a) * w >> 7) on 16-bit lanes.
   static I Lerp(I a, I b, I w) {
     return V::Add16(a, V::Srai16(V::Mullo16(V::Sub16(b, a), w), kFastWeightBits));
@@ -66,6 +74,10 @@ struct Kernels {
   // Each pixel's weight in the four 16-bit lanes of its channels, for the
   // pixels of the low and of the high half as the byte unpacks split them.
   static void SpreadWeights(I weights, I& low, I& high) {
+    if constexpr (requires(I w, I& part) { V::SpreadWeights(w, part, part); }) {
+      V::SpreadWeights(weights, low, high);
+      return;
+    }
     const I narrow = V::PackS32(weights, weights);
     const I doubled = V::UnpackLo16(narrow, narrow);
     low = V::UnpackLo32(doubled, doubled);
@@ -136,7 +148,7 @@ struct Kernels {
   // weight on the second row, the first row's lerp.
   [[gnu::always_inline]] static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow, bool& clear) {
     const I any = V::Or(V::Or(corners[0], corners[1]), V::Or(corners[2], corners[3]));
-    clear = draw.clearLeaves && V::AllOnes(V::CmpEq32(V::Srli32(any, 24), V::Zero()));
+    clear = draw.clearLeaves && NoAlpha(any);
     if (clear) return V::Zero();
     if (oneRow) return Horizontal(corners[0], corners[1], weightU);
     return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
@@ -673,7 +685,7 @@ struct Kernels {
       } else {
         RowCorners(texels, zero, columns.left[g], columns.right[g], columns.neighbours[g], alphaOr, left, right);
       }
-      out.clear[g] = V::AllOnes(V::CmpEq32(V::Srli32(V::Or(left, right), 24), zero));
+      out.clear[g] = NoAlpha(V::Or(left, right));
       out.lanes[g][0] = Lerp(V::UnpackLo8(left, zero), V::UnpackLo8(right, zero), columns.weightLow[g]);
       out.lanes[g][1] = Lerp(V::UnpackHi8(left, zero), V::UnpackHi8(right, zero), columns.weightHigh[g]);
     }
@@ -708,7 +720,7 @@ struct Kernels {
         const I* below = bottom->lanes[k / N];
         texel = V::PackUs16(Lerp(above[0], below[0], weightV), Lerp(above[1], below[1], weightV));
       }
-      clear = clearLeaves && V::AllOnes(V::CmpEq32(V::Srli32(texel, 24), V::Zero()));
+      clear = clearLeaves && NoAlpha(texel);
       return texel;
     }
     const LerpedRow* top;
