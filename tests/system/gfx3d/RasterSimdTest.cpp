@@ -485,6 +485,26 @@ TEST(RasterSimd, BoxesWiderAndTallerThanTheirPathsHoldAtOnceMatchThePlainShader)
   }
 }
 
+// The case drawn on a square target of `side` by the plain shader and by
+// the SIMD path, the level's opaque box given as the device gives it when
+// `boxGiven`, else found per draw: the same bytes.
+void ExpectTurnedCaseMatches(const FastPathCase& c, const Texture& texture, int32_t side, Rasterizer::Path path,
+                             bool boxGiven) {
+  using namespace sys::gfx;
+  TextureView boxed = texture.view;
+  boxed.levels[0].opaqueKnown = FindLevelOpaqueBox(boxed.levels[0], boxed.levels[0].opaque);
+  Canvas plain(side, side, c.target, 0xFF305070), simd(side, side, c.target, 0xFF305070);
+  auto plainRasterizer = RasterizerFor(plain, Rasterizer::Path::Plain);
+  auto simdRasterizer = RasterizerFor(simd, path);
+  plainRasterizer.SetTexture(&texture.view);
+  simdRasterizer.SetTexture(boxGiven ? &boxed : &texture.view);
+  for (auto* r : {&plainRasterizer, &simdRasterizer}) {
+    r->SetStates(c.states);
+    DrawCase(*r, c);
+  }
+  ExpectSame(plain, simd);
+}
+
 TEST(RasterSimd, TurnedShapesDrawnManyRowsAtOnceMatchThePlainShader) {
   // A turned quad's rows go to the bilinear path together, many at a time,
   // each stepped from its own bases: sprites with a clear border turned by
@@ -521,18 +541,7 @@ TEST(RasterSimd, TurnedShapesDrawnManyRowsAtOnceMatchThePlainShader) {
             const bool shows = dx * dx + dy * dy < radius * radius;
             return shows ? scene.Colour() : scene.Colour() & 0x00FFFFFFu;
           }, c.textureFormat);
-          TextureView boxed = texture.view;
-          boxed.levels[0].opaqueKnown = FindLevelOpaqueBox(boxed.levels[0], boxed.levels[0].opaque);
-          Canvas plain(kSide, kSide, c.target, 0xFF305070), simd(kSide, kSide, c.target, 0xFF305070);
-          auto plainRasterizer = RasterizerFor(plain, Rasterizer::Path::Plain);
-          auto simdRasterizer = RasterizerFor(simd, path);
-          plainRasterizer.SetTexture(&texture.view);
-          simdRasterizer.SetTexture(seed % 2 ? &boxed : &texture.view);
-          for (auto* r : {&plainRasterizer, &simdRasterizer}) {
-            r->SetStates(c.states);
-            DrawCase(*r, c);
-          }
-          ExpectSame(plain, simd);
+          ExpectTurnedCaseMatches(c, texture, kSide, path, seed % 2 != 0);
         }
       }
     }
@@ -577,18 +586,7 @@ TEST(RasterSimd, TurnedWalksAboutTheirOpaqueBoxMatchThePlainShader) {
           const bool shows = x >= c.showLeft && x <= c.showRight && y >= c.showTop && y <= c.showBottom;
           return shows ? scene.Colour() | 0x01000000u : scene.Colour() & 0x00FFFFFFu;
         }, c.textureFormat);
-        TextureView boxed = texture.view;
-        boxed.levels[0].opaqueKnown = FindLevelOpaqueBox(boxed.levels[0], boxed.levels[0].opaque);
-        Canvas plain(kSide, kSide, c.target, 0xFF305070), simd(kSide, kSide, c.target, 0xFF305070);
-        auto plainRasterizer = RasterizerFor(plain, Rasterizer::Path::Plain);
-        auto simdRasterizer = RasterizerFor(simd, path);
-        plainRasterizer.SetTexture(&texture.view);
-        simdRasterizer.SetTexture(seed % 2 ? &boxed : &texture.view);
-        for (auto* r : {&plainRasterizer, &simdRasterizer}) {
-          r->SetStates(c.states);
-          DrawCase(*r, c);
-        }
-        ExpectSame(plain, simd);
+        ExpectTurnedCaseMatches(c, texture, kSide, path, seed % 2 != 0);
       }
     }
   }
