@@ -306,6 +306,8 @@ struct Kernels {
     // Whether any texel lies before the box, or after it.
     bool Before() const { return low > 0; }
     bool After() const { return high < size - 1; }
+    // Whether two texels lie before the box and two after it.
+    bool WellInside() const { return low >= 2 && high <= size - 3; }
 
     // How far the float walk's roundings (three, each within 2^-24 of what
     // it rounds) may take a coordinate of a row of `count` pixels from
@@ -365,7 +367,8 @@ struct Kernels {
         : draw(*span.draw),
           boxed(draw.opaqueKnown && draw.wrapMaskU < 0 && draw.wrapMaskV < 0),
           u(span.s.step, draw.opaque.left, draw.opaque.right, draw.width),
-          v(span.t.step, draw.opaque.top, draw.opaque.bottom, draw.height) {}
+          v(span.t.step, draw.opaque.top, draw.opaque.bottom, draw.height),
+          boxWellInside(boxed && u.WellInside() && v.WellInside()) {}
 
     // The row's pixels [first, end) outside which none shows; `inside`
     // where those surely read inside the level alone (else they are read
@@ -385,6 +388,12 @@ struct Kernels {
         end = std::min(u.TrailStart(s, count, strayU), v.TrailStart(t, count, strayV));
       }
       if (first >= end) return;
+      // A pixel kept reads no further than a texel and twice the stray
+      // outside the box, inside the level when the box is well inside it.
+      if (boxWellInside && strayU < 0.5 && strayV < 0.5) {
+        inside = true;
+        return;
+      }
       inside = u.Within(s, first, strayU) && u.Within(s, end - 1, strayU) && v.Within(t, first, strayV) &&
                v.Within(t, end - 1, strayV);
     }
@@ -393,6 +402,7 @@ struct Kernels {
     bool boxed;
     Axis u;
     Axis v;
+    bool boxWellInside;
   };
 
   // ---- writing ---------------------------------------------------------------
