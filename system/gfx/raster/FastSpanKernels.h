@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "system/gfx/raster/FastSpanPaths.h"
 
@@ -57,6 +58,14 @@ struct Kernels {
     I fixed;
   };
 
+  // Whether every pixel's alpha is 0.
+  static bool NoAlpha(I pixels) {
+    if constexpr (requires(I v) { V::NoneOf(v, v); }) {
+      return V::NoneOf(pixels, V::Splat(0xFF000000u));
+    }
+    return V::AllOnes(V::CmpEq32(V::Srli32(pixels, 24), V::Zero()));
+  }
+
   // a + ((b - a) * w >> 7) on 16-bit lanes.
   static I Lerp(I a, I b, I w) {
     return V::Add16(a, V::Srai16(V::Mullo16(V::Sub16(b, a), w), kFastWeightBits));
@@ -65,6 +74,10 @@ struct Kernels {
   // Each pixel's weight in the four 16-bit lanes of its channels, for the
   // pixels of the low and of the high half as the byte unpacks split them.
   static void SpreadWeights(I weights, I& low, I& high) {
+    if constexpr (requires(I w, I& part) { V::SpreadWeights(w, part, part); }) {
+      V::SpreadWeights(weights, low, high);
+      return;
+    }
     const I narrow = V::PackS32(weights, weights);
     const I doubled = V::UnpackLo16(narrow, narrow);
     low = V::UnpackLo32(doubled, doubled);
@@ -133,9 +146,9 @@ struct Kernels {
   // The corners blended; `clear` (and no blending) where every corner has
   // alpha 0 and the fast draw leaves the target as it is for that. With no
   // weight on the second row, the first row's lerp.
-  static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow, bool& clear) {
+  [[gnu::always_inline]] static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow, bool& clear) {
     const I any = V::Or(V::Or(corners[0], corners[1]), V::Or(corners[2], corners[3]));
-    clear = draw.clearLeaves && V::AllOnes(V::CmpEq32(V::Srli32(any, 24), V::Zero()));
+    clear = draw.clearLeaves && NoAlpha(any);
     if (clear) return V::Zero();
     if (oneRow) return Horizontal(corners[0], corners[1], weightU);
     return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
@@ -241,16 +254,17 @@ struct Kernels {
   // The same where every pixel's texels lie inside the level, no limit or
   // addressing in the way: the right texels follow the left ones, the
   // bottom row the top one. The lanes past the span's last pixel may lie
-  // outside: a partial vector is read as the general walk reads it.
+  // outside: they read the level's first texels instead, whose colour
+  // lands nowhere (at most it keeps a group from being left out as clear).
   struct InteriorBilinear : AffineBilinear {
     using AffineBilinear::AffineBilinear;
-    I At(int32_t k, int32_t inside, bool& clear) const {
-      if (inside < N) return AffineBilinear::At(k, inside, clear);
+    [[gnu::always_inline]] I At(int32_t k, int32_t inside, bool& clear) const {
       const FastDraw& draw = this->draw;
       I weightU, weightV;
       const I i = Coordinate(this->span.s, k, weightU, false);
       const I j = Coordinate(this->span.t, k, weightV, false);
-      const I at = V::Add32(V::Mullo32(j, this->stride), i);
+      I at = V::Add32(V::Mullo32(j, this->stride), i);
+      if (inside < N) at = V::And(at, V::LanesBelow(inside));
       I corners[4];
       V::GatherPairs(draw.texels, at, corners[0], corners[1]);
       V::GatherPairs(draw.texels + draw.stride, at, corners[2], corners[3]);
@@ -267,103 +281,129 @@ struct Kernels {
     return static_cast<int32_t>(std::floor(std::min(std::max(at, -kFastCoordinateLimit), kFastCoordinateLimit)));
   }
 
-  // One side of the walk: a coordinate, the side of the level it runs
-  // along and the opaque box's extent on it. Clamped, the texels i and
-  // i + 1 of a pixel both lie before the box when i + 1 does, and both
-  // after it when i does; as i only rises (or only falls) along the walk,
-  // each holds on a run at one end of the span.
+  // One side of a walk's rows: the step of a coordinate along them, the
+  // side of the level it runs along and the opaque box's extent on it.
+  // Clamped, the texels i and i + 1 of a pixel both lie before the box when
+  // i + 1 does, that is when the coordinate less half a texel is below
+  // low - 1; and both after it when i does, when it is at least high + 1.
+  // As the coordinate only rises (or only falls) along a row, each holds on
+  // a run at one end of it. The runs are worked out from where the row
+  // crosses those edges, less the most that the float steps can stray from
+  // the exact walk: a pixel left out surely reads outside the box, while
+  // one kept that does not show is drawn as leaving the target as it is.
   struct Axis {
-    Interpolant value;
+    Axis(float step, int32_t low, int32_t high, int32_t size)
+        : step(step),
+          low(low),
+          high(high),
+          size(size),
+          leads(step > 0 ? Before() : step < 0 && After()),
+          trails(step > 0 ? After() : step < 0 && Before()),
+          leadEdge(step > 0 ? low - 0.5 : high + 1.5),
+          trailEdge(step > 0 ? high + 1.5 : low - 0.5),
+          inverse(1.0 / step) {}
+
+    // Whether any texel lies before the box, or after it.
+    bool Before() const { return low > 0; }
+    bool After() const { return high < size - 1; }
+    // Whether two texels lie before the box and two after it.
+    bool WellInside() const { return low >= 2 && high <= size - 3; }
+
+    // How far the float walk's roundings (three, each within 2^-24 of what
+    // it rounds) may take a coordinate of a row of `count` pixels from
+    // `base` from the exact walk, twice over for the roundings of working
+    // out where the exact walk is.
+    double Stray(float base, int32_t count) const {
+      return (std::abs(double{base}) + std::abs(double{step}) * count + 1) / (1 << 21);
+    }
+
+    // The pixels [0, LeadEnd) of a row of `count` from `base` surely read
+    // texels outside the box on this side, and so do [TrailStart, count),
+    // its coordinates within `stray` of the exact walk.
+    int32_t LeadEnd(float base, int32_t count, double stray) const {
+      if (step == 0) {
+        const int32_t i = FloorAt({base, step}, 0);
+        return (Before() && i + 1 < low) || (After() && i > high) ? count : 0;
+      }
+      if (!leads) return 0;
+      return Pixel(std::ceil((leadEdge - base) * inverse - stray * std::abs(inverse)), count);
+    }
+    int32_t TrailStart(float base, int32_t count, double stray) const {
+      if (!trails) return count;
+      return Pixel(std::floor((trailEdge - base) * inverse + stray * std::abs(inverse)) + 1, count);
+    }
+
+    // Whether pixel n of a row from `base` surely reads inside the level
+    // alone on this side: the first texel it reads within [0, size - 2].
+    bool Within(float base, int32_t n, double stray) const {
+      const double at = (double{base} - 0.5) + double{step} * n;
+      return at >= stray && at + stray < size - 1;
+    }
+
+    // A whole pixel index held within [0, count].
+    static int32_t Pixel(double at, int32_t count) {
+      return static_cast<int32_t>(std::clamp(at, 0.0, static_cast<double>(count)));
+    }
+
+    float step;
     int32_t low;   // the box's first texel
     int32_t high;  // and its last
     int32_t size;
-
-    bool Before(int32_t i) const { return low > 0 && i + 1 < low; }
-    bool After(int32_t i) const { return high < size - 1 && i > high; }
-    // Whether texels outside the box on this side are read by the span's
-    // first pixels (a run of them), or by its last ones.
-    bool Leads(int32_t i) const { return value.step > 0 ? Before(i) : value.step < 0 ? After(i) : Before(i) || After(i); }
-    bool Trails(int32_t i) const { return value.step > 0 ? After(i) : value.step < 0 ? Before(i) : Before(i) || After(i); }
-
-    // Where the walk crosses the coordinate `edge` (less half a texel), as
-    // a pixel index; a guess, the float steps aside.
-    double Crossing(double edge) const { return (edge - (double{value.base} - 0.5)) / value.step; }
-    // A guess at the first pixel that no longer leads, and at the first
-    // one that trails.
-    double LeadEnd() const {
-      if (value.step > 0 && low > 0) return std::ceil(Crossing(low - 1));
-      if (value.step < 0 && high < size - 1) return std::floor(Crossing(high + 1)) + 1;
-      return 0;
-    }
-    double TrailStart(int32_t count) const {
-      if (value.step > 0 && high < size - 1) return std::ceil(Crossing(high + 1));
-      if (value.step < 0 && low > 0) return std::floor(Crossing(low - 1)) + 1;
-      return count;
-    }
+    bool leads;  // texels outside the box are read by a row's first pixels
+    bool trails;  // or by its last ones
+    // The coordinate where the row leaves the first run and where it enters
+    // the last one, plus half a texel.
+    double leadEdge;
+    double trailEdge;
+    double inverse;  // of the step
   };
 
-  // The end of the run of first pixels in [0, count) for which `holds`
-  // does (it holds on such a run only): looked for at `guess` and beside
-  // it, then by halving.
-  template <typename Holds>
-  static int32_t RunEnd(Holds holds, int32_t count, double guess) {
-    const auto at = static_cast<int32_t>(std::clamp(guess, 0.0, static_cast<double>(count)));
-    int32_t low = 0, high = count;  // it holds below low, and not from high on
-    auto probe = [&](int32_t n) {
-      if (holds(n)) {
-        low = n + 1;
-      } else {
-        high = n;
+  // Which pixels of a walk's rows read texels inside the level's opaque
+  // box, with what the rows share worked out once: with clamped addressing
+  // only, as the pixels outside it read texels of alpha 0 alone, which
+  // leaves the target as it is.
+  struct Showing {
+    explicit Showing(const FastSpan& span)
+        : draw(*span.draw),
+          boxed(draw.opaqueKnown && draw.wrapMaskU < 0 && draw.wrapMaskV < 0),
+          u(span.s.step, draw.opaque.left, draw.opaque.right, draw.width),
+          v(span.t.step, draw.opaque.top, draw.opaque.bottom, draw.height),
+          boxWellInside(boxed && u.WellInside() && v.WellInside()) {}
+
+    // The row's pixels [first, end) outside which none shows; `inside`
+    // where those surely read inside the level alone (else they are read
+    // with addressing).
+    void Of(const FastSpan& row, int32_t& first, int32_t& end, bool& inside) const {
+      const int32_t count = row.count;
+      const float s = row.s.base, t = row.t.base;
+      const double strayU = u.Stray(s, count), strayV = v.Stray(t, count);
+      first = 0, end = count;
+      inside = false;
+      if (boxed) {
+        if (draw.opaque.IsEmpty()) {
+          end = 0;
+          return;
+        }
+        first = std::max(u.LeadEnd(s, count, strayU), v.LeadEnd(t, count, strayV));
+        end = std::min(u.TrailStart(s, count, strayU), v.TrailStart(t, count, strayV));
       }
-    };
-    if (at < count) probe(at);
-    if (low < high) probe(low == at + 1 ? low : high - 1);
-    while (low < high) probe(low + (high - low) / 2);
-    return low;
-  }
+      if (first >= end) return;
+      // A pixel kept reads no further than a texel and twice the stray
+      // outside the box, inside the level when the box is well inside it.
+      if (boxWellInside && strayU < 0.5 && strayV < 0.5) {
+        inside = true;
+        return;
+      }
+      inside = u.Within(s, first, strayU) && u.Within(s, end - 1, strayU) && v.Within(t, first, strayV) &&
+               v.Within(t, end - 1, strayV);
+    }
 
-  // The texel indices, before addressing, that pixel n reads first.
-  struct Place {
-    int32_t i;
-    int32_t j;
+    const FastDraw& draw;
+    bool boxed;
+    Axis u;
+    Axis v;
+    bool boxWellInside;
   };
-
-  static Place PlaceAt(const FastSpan& span, int32_t n) { return {FloorAt(span.s, n), FloorAt(span.t, n)}; }
-
-  // Whether pixels whose texels lie between two places (both ends
-  // included) read inside the level alone: i and j within [0, size - 2].
-  static bool Inside(const FastDraw& draw, Place a, Place b) {
-    auto within = [](int32_t i, int32_t size) { return i >= 0 && i <= size - 2; };
-    return within(a.i, draw.width) && within(b.i, draw.width) && within(a.j, draw.height) &&
-           within(b.j, draw.height);
-  }
-
-  // The pixels [first, end) of the span that read a texel inside the
-  // level's opaque box; those outside read alpha 0 alone, which leaves the
-  // target as it is. With clamped addressing only. `inside` tells whether
-  // those pixels read inside the level alone.
-  static void Showing(const FastSpan& span, int32_t& first, int32_t& end, bool& inside) {
-    const FastDraw& draw = *span.draw;
-    const OpaqueBox& box = draw.opaque;
-    if (box.IsEmpty()) {
-      first = end = 0;
-      return;
-    }
-    const Axis u{span.s, box.left, box.right, draw.width}, v{span.t, box.top, box.bottom, draw.height};
-    const int32_t count = span.count;
-    const Place start = PlaceAt(span, 0), last = PlaceAt(span, count - 1);
-    first = 0, end = count;
-    if (u.Leads(start.i) || v.Leads(start.j)) {
-      first = RunEnd([&](int32_t n) { return u.Leads(FloorAt(u.value, n)) || v.Leads(FloorAt(v.value, n)); },
-                     count, std::max(u.LeadEnd(), v.LeadEnd()));
-    }
-    if (first < count && (u.Trails(last.i) || v.Trails(last.j))) {
-      end = RunEnd([&](int32_t n) { return !u.Trails(FloorAt(u.value, n)) && !v.Trails(FloorAt(v.value, n)); },
-                   count, std::min(u.TrailStart(count), v.TrailStart(count)));
-    }
-    if (first >= end) return;
-    inside = Inside(draw, first == 0 ? start : PlaceAt(span, first), end == count ? last : PlaceAt(span, end - 1));
-  }
 
   // ---- writing ---------------------------------------------------------------
 
@@ -416,14 +456,20 @@ struct Kernels {
   // The same over the span's pixels [first, end).
   template <typename Texels, typename Blend>
   static void Write(const FastSpan& span, const Texels& texels, Blend blend, int32_t first, int32_t end) {
-    const FastDraw& draw = *span.draw;
+    WithWriting(*span.draw, [&](auto tested, auto staged) {
+      WriteRun<tested, staged>(WriterOf(*span.draw, texels), blend, span.target, first, end);
+    });
+  }
+
+  // Calls with(tested, staged), each a std::bool_constant: whether the
+  // draw's pixels pass an alpha test, and whether it has a stage to apply.
+  template <typename With>
+  static void WithWriting(const FastDraw& draw, With&& with) {
     const bool staged = draw.scale != 0xFFFFFFFFu || draw.fromTexel != 0xFFFFFFFFu || draw.fixed != 0;
     if (draw.alphaAbove >= 0) {
-      staged ? WriteAs<true, true>(span, texels, blend, first, end)
-             : WriteAs<true, false>(span, texels, blend, first, end);
+      staged ? with(std::true_type{}, std::true_type{}) : with(std::true_type{}, std::false_type{});
     } else {
-      staged ? WriteAs<false, true>(span, texels, blend, first, end)
-             : WriteAs<false, false>(span, texels, blend, first, end);
+      staged ? with(std::false_type{}, std::true_type{}) : with(std::false_type{}, std::false_type{});
     }
   }
 
@@ -437,12 +483,14 @@ struct Kernels {
     I alphaAbove;
   };
 
+  template <typename Texels>
+  static Writer<Texels> WriterOf(const FastDraw& draw, const Texels& texels) {
+    return {texels, Stage(draw), V::Splat(draw.written), V::Splat(static_cast<uint32_t>(draw.alphaAbove))};
+  }
+
+  // The pixels [first, end) of the row at `target`.
   template <bool kTested, bool kStaged, typename Texels, typename Blend>
-  static void WriteAs(const FastSpan& span, const Texels& texels, Blend blend, int32_t first, int32_t end) {
-    const FastDraw& draw = *span.draw;
-    const Writer<Texels> writer{texels, Stage(draw), V::Splat(draw.written),
-                                V::Splat(static_cast<uint32_t>(draw.alphaAbove))};
-    uint32_t* const target = span.target;
+  [[gnu::always_inline]] static void WriteRun(const Writer<Texels>& writer, Blend blend, uint32_t* target, int32_t first, int32_t end) {
     int32_t k = first;
     for (; k + N <= end; k += N) WriteGroup<kTested, kStaged>(writer, blend, target, k, N);
     if (k < end) WriteGroup<kTested, kStaged>(writer, blend, target, k, end - k);
@@ -488,48 +536,48 @@ struct Kernels {
   // alpha 0 outside the opaque box are left out where that leaves the
   // target as it is, and those whose texels all lie inside the level are
   // read without addressing.
-  static void DrawBilinear(const FastSpan& given) {
-    const FastDraw draw = *given.draw;
-    FastSpan span = given;
-    span.draw = &draw;
-    WithBlend(draw.writing, [&](auto blend) { BilinearRow(span, blend); });
+  static void DrawBilinear(const FastSpan& span) {
+    BilinearRows(span, 1, [](int32_t, FastSpan&) {});
   }
 
-  // The same for each row of a shape, with what the rows share worked out
-  // once.
+  // The same for each row of a shape.
   static void BilinearShape(const FastShape& shape) {
-    const FastDraw draw = *shape.span.draw;
-    FastSpan span = shape.span;
-    span.draw = &draw;
     const ColourView target = shape.target;
-    WithBlend(draw.writing, [&](auto blend) {
-      for (int32_t r = 0; r < shape.count; ++r) {
-        const ShapeRow& row = shape.rows[r];
-        span.target = reinterpret_cast<uint32_t*>(target.Row(row.y)) + row.x;
-        span.count = row.count;
-        span.s.base = row.s;
-        span.t.base = row.t;
-        BilinearRow(span, blend);
-      }
+    BilinearRows(shape.span, shape.count, [&](int32_t r, FastSpan& span) {
+      const ShapeRow& row = shape.rows[r];
+      span.target = reinterpret_cast<uint32_t*>(target.Row(row.y)) + row.x;
+      span.count = row.count;
+      span.s.base = row.s;
+      span.t.base = row.t;
     });
   }
 
-  template <typename Blend>
-  static void BilinearRow(const FastSpan& span, Blend blend) {
-    const FastDraw& draw = *span.draw;
-    int32_t first = 0, end = span.count;
-    bool inside = false;
-    if (draw.opaqueKnown && draw.wrapMaskU < 0 && draw.wrapMaskV < 0) {
-      Showing(span, first, end, inside);
-    } else {
-      inside = Inside(draw, PlaceAt(span, 0), PlaceAt(span, end - 1));
-    }
-    if (first >= end) return;
-    if (inside) {
-      Write(span, InteriorBilinear(span), blend, first, end);
-    } else {
-      Write(span, AffineBilinear(span), blend, first, end);
-    }
+  // The `count` rows of a walk, each placed in the span by place(r, span)
+  // from the first, with what the rows share worked out once.
+  template <typename Place>
+  static void BilinearRows(const FastSpan& given, int32_t count, Place place) {
+    const FastDraw draw = *given.draw;
+    FastSpan span = given;
+    span.draw = &draw;
+    const Showing showing(span);
+    WithBlend(draw.writing, [&](auto blend) {
+      WithWriting(draw, [&](auto tested, auto staged) {
+        const Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(span));
+        const Writer<AffineBilinear> affine = WriterOf(draw, AffineBilinear(span));
+        for (int32_t r = 0; r < count; ++r) {
+          place(r, span);
+          int32_t first, end;
+          bool inside;
+          showing.Of(span, first, end, inside);
+          if (first >= end) continue;
+          if (inside) {
+            WriteRun<tested, staged>(interior, blend, span.target, first, end);
+          } else {
+            WriteRun<tested, staged>(affine, blend, span.target, first, end);
+          }
+        }
+      });
+    });
   }
 
   template <typename Texels>
@@ -647,7 +695,7 @@ struct Kernels {
       } else {
         RowCorners(texels, zero, columns.left[g], columns.right[g], columns.neighbours[g], alphaOr, left, right);
       }
-      out.clear[g] = V::AllOnes(V::CmpEq32(V::Srli32(V::Or(left, right), 24), zero));
+      out.clear[g] = NoAlpha(V::Or(left, right));
       out.lanes[g][0] = Lerp(V::UnpackLo8(left, zero), V::UnpackLo8(right, zero), columns.weightLow[g]);
       out.lanes[g][1] = Lerp(V::UnpackHi8(left, zero), V::UnpackHi8(right, zero), columns.weightHigh[g]);
     }
@@ -682,7 +730,7 @@ struct Kernels {
         const I* below = bottom->lanes[k / N];
         texel = V::PackUs16(Lerp(above[0], below[0], weightV), Lerp(above[1], below[1], weightV));
       }
-      clear = clearLeaves && V::AllOnes(V::CmpEq32(V::Srli32(texel, 24), V::Zero()));
+      clear = clearLeaves && NoAlpha(texel);
       return texel;
     }
     const LerpedRow* top;

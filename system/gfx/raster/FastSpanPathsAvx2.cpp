@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include "system/gfx/raster/FastSpanKernels.h"
+#include "system/gfx/raster/Sse2Lanes.h"
 
 namespace sys::gfx {
 namespace {
@@ -30,14 +31,25 @@ struct Avx2 {
   static I LoadPart(const uint32_t* at, int32_t count) {
     return _mm256_maskload_epi32(reinterpret_cast<const int*>(at), LanesBelow(count));
   }
+  // The low `count` (1 to 7) lanes to `at`: a masked store costs more than
+  // a few plain ones.
   static void StorePart(uint32_t* at, I v, int32_t count) {
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(at), LanesBelow(count), v);
+    __m128i part = _mm256_castsi256_si128(v);
+    if (count >= 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), part);
+      if (count == 4) return;
+      part = _mm256_extracti128_si256(v, 1);
+      at += 4, count -= 4;
+    }
+    sse2::StorePart(at, part, count);
   }
   static I And(I a, I b) { return _mm256_and_si256(a, b); }
   static I Or(I a, I b) { return _mm256_or_si256(a, b); }
   static I Select(I mask, I a, I b) { return _mm256_blendv_epi8(b, a, mask); }
   static bool AllOnes(I mask) { return _mm256_movemask_epi8(mask) == -1; }
   static bool AllZero(I mask) { return _mm256_movemask_epi8(mask) == 0; }
+  // Whether no bit of `mask` is set in any lane of `v`.
+  static bool NoneOf(I v, I mask) { return _mm256_testz_si256(v, mask) != 0; }
   static I AddsU8(I a, I b) { return _mm256_adds_epu8(a, b); }
   static I Add16(I a, I b) { return _mm256_add_epi16(a, b); }
   static I Sub16(I a, I b) { return _mm256_sub_epi16(a, b); }
@@ -63,20 +75,38 @@ struct Avx2 {
   static I PackS32(I a, I b) { return _mm256_packs_epi32(a, b); }
   static I ShuffleLo16(I a, int) { return _mm256_shufflelo_epi16(a, 0xFF); }
   static I ShuffleHi16(I a, int) { return _mm256_shufflehi_epi16(a, 0xFF); }
+  // Each pixel's weight, 0 to 127 in its lane's low byte, in the four
+  // 16-bit lanes of its channels, for the pixels of the low and of the high
+  // half as the byte unpacks split them: one byte shuffle each.
+  static void SpreadWeights(I weights, I& low, I& high) {
+    low = _mm256_shuffle_epi8(weights, _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
+                                                        0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1));
+    high = _mm256_shuffle_epi8(weights, _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
+                                                         8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1));
+  }
+  // Gathers load one by one: the gather instructions cost more than their
+  // loads. Indices are never negative.
   static I Gather(const uint32_t* base, I index) {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
+    alignas(32) uint32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    auto texel = [&](int p) { return static_cast<int32_t>(base[at[p]]); };
+    return _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
   }
 
   // The eight bytes at each index, split into their first and second texel.
-  static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
-    const auto* pairs = reinterpret_cast<const long long*>(base);
-    const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 4));
-    const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 4));
-    // Pixels 0, 1, 4, 5 in the low half and 2, 3, 6, 7 in the high one, put in order.
-    first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
-                                     _MM_SHUFFLE(3, 1, 2, 0));
-    second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))),
-                                      _MM_SHUFFLE(3, 1, 2, 0));
+  [[gnu::always_inline]] static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
+    alignas(32) uint32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    auto pairs = [&](int p, int q) {
+      const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[p]));
+      return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + at[q])));
+    };
+    // Pixels 0, 1 and 4, 5 in `low`, 2, 3 and 6, 7 in `high`: each half's
+    // shuffle puts its four in order.
+    const __m256 low = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0, 1)), pairs(4, 5), 1));
+    const __m256 high = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2, 3)), pairs(6, 7), 1));
+    first = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    second = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
   }
 
   // Whether columns i0 and i1, in order across the lanes (clamped, never

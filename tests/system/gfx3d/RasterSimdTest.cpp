@@ -349,6 +349,8 @@ struct FastPathCase {
   uint32_t diffuse;
   QuadShape shape;
   float x, y, scale, angle;
+  // The part of the texture the quad shows.
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
 FastPathCase MakeCase(Scene& scene) {
@@ -394,7 +396,7 @@ void DrawCase(Rasterizer& rasterizer, const FastPathCase& c) {
   const float w = static_cast<float>(c.width) * c.scale, h = static_cast<float>(c.height) * c.scale;
   const float cx = c.x + w / 2, cy = c.y + h / 2;
   const float dx[4] = {-w / 2, w / 2, w / 2, -w / 2}, dy[4] = {-h / 2, -h / 2, h / 2, h / 2};
-  const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+  const float u[4] = {c.u0, c.u1, c.u1, c.u0}, v[4] = {c.v0, c.v0, c.v1, c.v1};
   sys::gfx::TransformedVertex corners[4];
   for (int k = 0; k < 4; ++k) {
     const float x = c.angle == 0 ? c.x + (dx[k] + w / 2) : cx + std::cos(c.angle) * dx[k] - std::sin(c.angle) * dy[k];
@@ -483,6 +485,26 @@ TEST(RasterSimd, BoxesWiderAndTallerThanTheirPathsHoldAtOnceMatchThePlainShader)
   }
 }
 
+// The case drawn on a square target of `side` by the plain shader and by
+// the SIMD path, the level's opaque box given as the device gives it when
+// `boxGiven`, else found per draw: the same bytes.
+void ExpectTurnedCaseMatches(const FastPathCase& c, const Texture& texture, int32_t side, Rasterizer::Path path,
+                             bool boxGiven) {
+  using namespace sys::gfx;
+  TextureView boxed = texture.view;
+  boxed.levels[0].opaqueKnown = FindLevelOpaqueBox(boxed.levels[0], boxed.levels[0].opaque);
+  Canvas plain(side, side, c.target, 0xFF305070), simd(side, side, c.target, 0xFF305070);
+  auto plainRasterizer = RasterizerFor(plain, Rasterizer::Path::Plain);
+  auto simdRasterizer = RasterizerFor(simd, path);
+  plainRasterizer.SetTexture(&texture.view);
+  simdRasterizer.SetTexture(boxGiven ? &boxed : &texture.view);
+  for (auto* r : {&plainRasterizer, &simdRasterizer}) {
+    r->SetStates(c.states);
+    DrawCase(*r, c);
+  }
+  ExpectSame(plain, simd);
+}
+
 TEST(RasterSimd, TurnedShapesDrawnManyRowsAtOnceMatchThePlainShader) {
   // A turned quad's rows go to the bilinear path together, many at a time,
   // each stepped from its own bases: sprites with a clear border turned by
@@ -519,19 +541,52 @@ TEST(RasterSimd, TurnedShapesDrawnManyRowsAtOnceMatchThePlainShader) {
             const bool shows = dx * dx + dy * dy < radius * radius;
             return shows ? scene.Colour() : scene.Colour() & 0x00FFFFFFu;
           }, c.textureFormat);
-          TextureView boxed = texture.view;
-          boxed.levels[0].opaqueKnown = FindLevelOpaqueBox(boxed.levels[0], boxed.levels[0].opaque);
-          Canvas plain(kSide, kSide, c.target, 0xFF305070), simd(kSide, kSide, c.target, 0xFF305070);
-          auto plainRasterizer = RasterizerFor(plain, Rasterizer::Path::Plain);
-          auto simdRasterizer = RasterizerFor(simd, path);
-          plainRasterizer.SetTexture(&texture.view);
-          simdRasterizer.SetTexture(seed % 2 ? &boxed : &texture.view);
-          for (auto* r : {&plainRasterizer, &simdRasterizer}) {
-            r->SetStates(c.states);
-            DrawCase(*r, c);
-          }
-          ExpectSame(plain, simd);
+          ExpectTurnedCaseMatches(c, texture, kSide, path, seed % 2 != 0);
         }
+      }
+    }
+  }
+}
+
+TEST(RasterSimd, TurnedWalksAboutTheirOpaqueBoxMatchThePlainShader) {
+  // Where a turned row starts and stops reading texels inside the opaque
+  // box is worked out from where its walk crosses the box's edges: walks
+  // turned a hair off upright, reading far outside the level or past its
+  // box alone, stepping more than a texel a pixel, inside the box alone,
+  // and boxes reaching the level's edges must still draw every pixel that
+  // shows, and read no texel outside the level.
+  using namespace sys::gfx;
+  if (!HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  struct Walk {
+    float angle, scale, u0, v0, u1, v1;
+  };
+  const Walk walks[] = {
+      {1e-4f, 1.67f, 0, 0, 1, 1},   {1e-6f, 2.0f, 0, 0, 1, 1},          {3.1416f, 1.5f, 0, 0, 1, 1},
+      {0.5236f, 1.67f, -2, -1, 3, 2}, {2.0f, 1.0f, 100, 0, 101, 1},     {0.7f, 0.3f, 0, 0, 1, 1},
+      {4.0f, 2.6f, 0.25f, 0.25f, 0.75f, 0.75f}, {1.5708f, 3.0f, 0, -40, 1, 41},
+  };
+  constexpr int32_t kSide = 160;
+  for (const auto path : SimdPaths()) {
+    for (const Walk& walk : walks) {
+      for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", angle " << walk.angle << ", scale "
+                                        << walk.scale << ", u " << walk.u0 << ", seed " << seed);
+        Scene scene(seed * 31 + static_cast<uint32_t>(walk.scale * 10));
+        FastPathCase c = MakeCase(scene);
+        c.states.stage.magFilter = c.states.stage.minFilter = TextureFilter::Linear;
+        c.states.stage.addressU = c.states.stage.addressV = TextureAddress::Clamp;
+        c.shape = QuadShape::Turned;
+        c.angle = walk.angle, c.scale = walk.scale;
+        c.u0 = walk.u0, c.v0 = walk.v0, c.u1 = walk.u1, c.v1 = walk.v1;
+        c.x = static_cast<float>(scene.Below(40)) + scene.Pick({-0.5f, 0.0f, 0.3f});
+        c.y = static_cast<float>(scene.Below(30)) + scene.Pick({-0.5f, 0.25f});
+        // The box: the whole level on the first seeds, a part of it on the others.
+        if (seed <= 2) c.showLeft = 0, c.showTop = 0, c.showRight = c.width - 1, c.showBottom = c.height - 1;
+        const Texture texture(c.width, c.height, [&](int32_t x, int32_t y) {
+          const bool shows = x >= c.showLeft && x <= c.showRight && y >= c.showTop && y <= c.showBottom;
+          return shows ? scene.Colour() | 0x01000000u : scene.Colour() & 0x00FFFFFFu;
+        }, c.textureFormat);
+        ExpectTurnedCaseMatches(c, texture, kSide, path, seed % 2 != 0);
       }
     }
   }
