@@ -177,7 +177,7 @@ class JpegReader {
         mInfo.output_height > static_cast<JDIMENSION>(image.side)) {
       return Fail("the library gives no 4-byte pixels of the image's size");
     }
-    image.pixels = AllocateImageBytes(mName, image.side, kPixelBytes);
+    image.pixels = AllocateImageBytes(mName, image.side, kPixelBytes, image.height);
     if (!image.pixels) return false;
     const size_t rowBytes = static_cast<size_t>(image.side) * kPixelBytes;
     return ReadRows(&mInfo, mErrors, image.pixels.get(), rowBytes) || FailInLibrary();

@@ -209,7 +209,7 @@ class PngReader {
   bool ReadPixels(int32_t pixelBytes, TDecodedImage& image) {
     const size_t rowBytes = static_cast<size_t>(image.side) * static_cast<size_t>(pixelBytes);
     if (png_get_rowbytes(mPng, mInfo) > rowBytes) return Fail("its rows are longer than the image");
-    image.pixels = AllocateImageBytes(mName, image.side, pixelBytes);
+    image.pixels = AllocateImageBytes(mName, image.side, pixelBytes, image.height);
     if (!image.pixels) return false;
     std::vector<png_bytep> rows(static_cast<size_t>(image.height));
     for (size_t row = 0; row < rows.size(); row++) rows[row] = image.pixels.get() + row * rowBytes;

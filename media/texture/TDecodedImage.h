@@ -47,5 +47,6 @@ constexpr int32_t kMaxImageSide = 8192;
 int32_t ImageSide(const TString& name, int64_t width, int64_t height);
 
 // side x side pixels of bytesPerPixel bytes, zeroed; null, with a log line
-// naming the file, when the memory cannot be had.
-TImageBytes AllocateImageBytes(const TString& name, int32_t side, int32_t bytesPerPixel);
+// naming the file, when the memory cannot be had. The pages of the first
+// rowsWritten rows, which the decoder is about to write, are had at once.
+TImageBytes AllocateImageBytes(const TString& name, int32_t side, int32_t bytesPerPixel, int32_t rowsWritten);

@@ -156,7 +156,7 @@ void TImagePrefetch::Work() {
 TDecodedImage TImagePrefetch::CopyOf(const Job& job) {
   TDecodedImage copy;
   if (!job.decoded) return copy;
-  copy.pixels = AllocateImageBytes(job.name.c_str(), job.image.side, kPixelBytes);
+  copy.pixels = AllocateImageBytes(job.name.c_str(), job.image.side, kPixelBytes, job.image.side);
   if (!copy.pixels) return copy;
   const size_t side = static_cast<size_t>(job.image.side);
   std::memcpy(copy.pixels.get(), job.image.pixels.get(), side * side * kPixelBytes);

@@ -1,10 +1,13 @@
 #include "system/gfx/TextureUtility.h"
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
 
 #include "system/gfx/raster/PixelCodec.h"
+#include "system/os/BigBlocks.h"
 
 namespace sys::gfx {
 namespace {
@@ -66,6 +69,26 @@ Surface* LevelOf(Surface& texture, int32_t level) {
   return at;
 }
 
+// The pages the locked rows' pixels lie in, had at once, as runs of rows
+// whose pages follow each other (a picture's rows in a surface of its width
+// are one run): a texture fresh from calloc has none yet.
+void ReadyLockedRows(const LockedPixels& locked, uint32_t bytes) {
+  const size_t rowBytes = static_cast<size_t>(locked.width) * bytes;
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  uint8_t* runStart = nullptr;
+  uint8_t* runEnd = nullptr;
+  for (int32_t y = 0; y < locked.height; ++y) {
+    uint8_t* row = locked.bits + static_cast<size_t>(y) * static_cast<size_t>(locked.pitch);
+    if (runStart && row >= runEnd + page) {
+      sys::ReadyPagesForWriting(runStart, static_cast<size_t>(runEnd - runStart));
+      runStart = nullptr;
+    }
+    if (!runStart) runStart = row;
+    runEnd = row + rowBytes;
+  }
+  if (runStart) sys::ReadyPagesForWriting(runStart, static_cast<size_t>(runEnd - runStart));
+}
+
 // Rows of 32-bit pixels `pitch` bytes apart into `area` of the surface, in
 // its format: rows as they are into A8R8G8B8, without alpha into X8R8G8B8.
 Result WriteArea(Surface& surface, const Rect& area, const uint8_t* pixels, size_t pitch) {
@@ -73,6 +96,7 @@ Result WriteArea(Surface& surface, const Rect& area, const uint8_t* pixels, size
   if (Result result = surface.Lock(&area, locked); result != Result::Ok) return result;
   const PixelLayout layout = LayoutOf(locked.format);
   const uint32_t bytes = locked.format.BytesPerPixel();
+  ReadyLockedRows(locked, bytes);
   const size_t rowBytes = static_cast<size_t>(locked.width) * 4;
   for (int32_t y = 0; y < locked.height; ++y) {
     const uint8_t* from = pixels + static_cast<size_t>(y) * pitch;

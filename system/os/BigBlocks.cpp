@@ -1,11 +1,23 @@
 #include "system/os/BigBlocks.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace sys {
 
 void GiveBigBlocksPagesOfTheirOwn() { mallopt(M_MMAP_THRESHOLD, static_cast<int>(kBigBlockBytes)); }
 
 void GiveFreePagesBack() { malloc_trim(0); }
+
+void ReadyPagesForWriting(void* from, size_t count) {
+  if (count < kBigBlockBytes) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(from) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(from) + count + page - 1) & ~(page - 1);
+  madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
 
 }  // namespace sys

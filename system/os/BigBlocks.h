@@ -23,4 +23,15 @@ void GiveBigBlocksPagesOfTheirOwn();
 // is asked.
 void GiveFreePagesBack();
 
+// Makes the pages that bytes [from, from + count) lie in ready to be
+// written, in one call. A big block starts with no pages: the first write
+// to each traps into the system, which in a virtual machine costs many
+// times the write (a 4 MB picture's thousand traps take over 10 ms, asked
+// for at once about 1 ms). Only what is about to be written is asked for,
+// so the process holds no page more than the writes would give it; a range
+// shorter than a big block is left alone, as it lies in the shared heap,
+// whose pages the process mostly has already. Where the system cannot, the
+// pages come one by one as they are written.
+void ReadyPagesForWriting(void* from, size_t count);
+
 }  // namespace sys

@@ -267,6 +267,30 @@ bool TWindowManager::IsCapturing(const TWindow* window) const {
 // ---- Frames.
 
 void TWindowManager::Frame() {
+  ++mFramesDrawn;
+  DrawFrame();
+  --mFramesDrawn;
+  if (mFramesDrawn == 0) RunWorkAfterFrame();
+}
+
+void TWindowManager::AfterFrameShown(const void* key, std::function<void()> work) {
+  if (mFramesDrawn == 0) {
+    work();
+    return;
+  }
+  const bool waiting = std::any_of(mWorkAfterFrame.begin(), mWorkAfterFrame.end(),
+                                   [key](const WorkAfterFrame& queued) { return queued.key == key; });
+  if (!waiting) mWorkAfterFrame.push_back({key, std::move(work)});
+}
+
+// Taken first: the work may ask for more, which then runs at once.
+void TWindowManager::RunWorkAfterFrame() {
+  std::vector<WorkAfterFrame> waiting;
+  waiting.swap(mWorkAfterFrame);
+  for (WorkAfterFrame& queued : waiting) queued.work();
+}
+
+void TWindowManager::DrawFrame() {
   mPopped = false;
   if (IsSuspended()) return;
   TPlatform* platform = TPlatform::Instance();

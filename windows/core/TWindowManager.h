@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -87,6 +88,14 @@ class TWindowManager {
   void HandleEvent(const TEvent& event);
   // One frame: nothing is drawn unless some window was invalidated.
   void Frame();
+  // Runs the work once the frame being drawn has been shown, at once when
+  // no frame is being drawn. A window's drawing may set off a flow (a
+  // level's end opens its table, which saves the player's progress); a
+  // file written and flushed to the disk then keeps out of the time that
+  // frame takes to show. Work already waiting under the same key (the
+  // object it saves) is not queued again: it runs once, in the order first
+  // asked for.
+  void AfterFrameShown(const void* key, std::function<void()> work);
 
   TWindow* GetFocus() const { return mFocus; }
   // The window gets the keys; its OnFocus learns the window that had them.
@@ -157,6 +166,8 @@ class TWindowManager {
   void DrawModals(TDrawMode mode);
   void DrawOverlays();
   void ClearDirtySet();
+  void DrawFrame();
+  void RunWorkAfterFrame();
 
   // First, so that it goes last.
   std::unique_ptr<TWindowScript> mScript;
@@ -180,6 +191,13 @@ class TWindowManager {
   bool mFullRedraw = false;
   std::deque<std::unique_ptr<TMessage>> mMessages;
   std::vector<std::unique_ptr<TMessageHandler>> mHandlers;
+  // Frames being drawn: a window's drawing may run a flow that draws one.
+  int mFramesDrawn = 0;
+  struct WorkAfterFrame {
+    const void* key;
+    std::function<void()> work;
+  };
+  std::vector<WorkAfterFrame> mWorkAfterFrame;
 };
 
 // The platform's window manager; null without a platform or a manager.

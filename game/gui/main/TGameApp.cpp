@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/gui/main/GameLuaFunctions.h"
+#include "game/gui/progress/ProgressSave.h"
 #include "game/gui/progress/SavedProgress.h"
 #include "game/gui/progress/TWorldData.h"
 #include "game/gui/sound/TSoundFactory.h"
@@ -334,5 +335,7 @@ int32_t TGameApp::GetUserInt(const char* name, int32_t defaultValue) const {
 
 void TGameApp::SetUserInt(const char* name, int32_t value) {
   int32_t user = GetCurrentUser();
-  if (user >= 0) mPrefs->SetInt(name, value, user, true);
+  if (user < 0) return;
+  mPrefs->SetInt(name, value, user, false);
+  GUI::SaveProgress(*mPrefs);
 }

@@ -5,6 +5,7 @@
 #include "game/gui/progress/ILevelBests.h"
 #include "game/gui/progress/IPlayModes.h"
 #include "game/gui/progress/IPlayerPrefs.h"
+#include "game/gui/progress/ProgressSave.h"
 #include "game/gui/progress/SavedProgress.h"
 #include "game/rules/level/TMedalTargets.h"
 #include "online/THostBridge.h"
@@ -163,7 +164,7 @@ void TLevelStatusTable::SaveResult() {
     prefs->SetInt("AdvTotalScore", mTotalScore, player, false);
     prefs->SetData(kDigitsEntry, mDigits.data(), static_cast<int>(kDigitCount), player, false);
   }
-  prefs->Save();
+  GUI::SaveProgress(*prefs);
 }
 
 TString TLevelStatusTable::DigitText() const {

@@ -2,6 +2,7 @@
 
 #include "game/gui/progress/IPlayModes.h"
 #include "game/gui/progress/IPlayerPrefs.h"
+#include "game/gui/progress/ProgressSave.h"
 #include "platform/prefs/TPrefs.h"
 #include "platform/text/Log.h"
 
@@ -94,7 +95,7 @@ void TWorldData::Save() {
   WriteEntry(*prefs, player, kMappingIdsEntry, WriteMappingIds(mMappingIds));
   WriteEntry(*prefs, player, kLastPlayingLevelEntry, WriteLastPlayingLevel(mLastPlayingLevel));
   if (CountCompletedWorlds() != 0) prefs->SetInt("zenmodelocked", 0, player, false);
-  prefs->Save();
+  GUI::SaveProgress(*prefs);
 }
 
 void TWorldData::CompleteLevel(uint32_t world, uint32_t level, uint32_t state) {

@@ -1,6 +1,9 @@
-// Frames: what is drawn, into which target, and when nothing is.
+// Frames: what is drawn, into which target, when nothing is, and the work
+// that waits for a frame to be shown.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,67 @@ TEST(WindowFrames, WhatAPoppedDialogUncoveredIsDrawnAgainByEveryLayerBeneath) {
   tree.manager.HandleEvent(TEvent{.type = kEventIdle});
   EXPECT_EQ(Drawing(tree), (Calls{"BeginDraw 1", "Draw a", "Draw a1", "Draw a2", "Draw b", "Draw b1", "Draw field",
                                   "Draw inSmall", "EndDraw 1"}));
+}
+
+// A window whose drawing asks for work after the frame, as a level's end
+// that saves the player's progress does: each ask is its key's name.
+class AskingWindow final : public RecordingWindow {
+ public:
+  AskingWindow(TWindowManager& manager, CallJournal& journal)
+      : RecordingWindow("asking", TRect(0, 0, 10, 10), &journal), mManager(manager), mJournal(journal) {}
+  void Draw() override {
+    RecordingWindow::Draw();
+    for (const std::string* key : asks) {
+      mManager.AfterFrameShown(key, [this, key] { mJournal.Add("work " + *key); });
+    }
+  }
+  std::vector<const std::string*> asks;
+
+ private:
+  TWindowManager& mManager;
+  CallJournal& mJournal;
+};
+
+TEST(WindowFrames, WorkAskedForWhileAFrameIsDrawnRunsOnceAfterTheFrameIsShown) {
+  const std::string first = "first";
+  const std::string second = "second";
+  struct Case {
+    std::vector<const std::string*> asks;
+    Calls after;
+  };
+  const Case cases[] = {
+      {{&first}, {"work first"}},
+      {{&first, &second, &first}, {"work first", "work second"}},
+      {{&second, &first, &second, &second}, {"work second", "work first"}},
+  };
+  for (const Case& each : cases) {
+    WindowTree tree;
+    auto window = std::make_unique<AskingWindow>(tree.manager, tree.platform.journal);
+    window->asks = each.asks;
+    std::unique_ptr<TWindow> child = std::move(window);
+    tree.root->AddChild(child, false);
+    tree.root->Invalidate();
+    tree.manager.Frame();
+    const Calls drawn = Drawing(tree);
+    ASSERT_GT(drawn.size(), each.after.size());
+    const Calls last(drawn.end() - static_cast<std::ptrdiff_t>(each.after.size()), drawn.end());
+    EXPECT_EQ(last, each.after) << "after the frame, each key's work once, in the order first asked for";
+    EXPECT_EQ(drawn[drawn.size() - each.after.size() - 1], "EndDraw 1") << "the frame was shown first";
+    EXPECT_TRUE(tree.platform.journal.Contains("Draw asking"));
+    tree.platform.journal.Clear();
+    tree.manager.Frame();
+    EXPECT_TRUE(tree.Calls().empty()) << "nothing is left over for the next frame";
+  }
+}
+
+TEST(WindowFrames, WorkAskedForOutsideAFrameRunsAtOnceEachTime) {
+  WindowTree tree;
+  const std::string key = "key";
+  int runs = 0;
+  tree.manager.AfterFrameShown(&key, [&runs] { ++runs; });
+  EXPECT_EQ(runs, 1);
+  tree.manager.AfterFrameShown(&key, [&runs] { ++runs; });
+  EXPECT_EQ(runs, 2);
 }
 
 }  // namespace
