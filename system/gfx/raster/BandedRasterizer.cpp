@@ -392,7 +392,10 @@ bool BandedRasterizer::AllPlayed() const {
 
 void BandedRasterizer::Finish() {
   if (mRecorded == 0) return;
-  if (!mOpened && mWork < LeastBandedWork()) {
+  if (mWork < LeastBandedWork() && mPublished.load(std::memory_order_relaxed) == 0) {
+    // Workers called early for a recording that turned out little go back
+    // to rest before it is drawn alone.
+    if (mStreaming) BandWorkers::Shared().Close();
     DrawAlone();
     return;
   }
