@@ -12,6 +12,7 @@ namespace sys::gfx {
 namespace {
 
 std::atomic<int> gSetCount{0};
+thread_local int tWorker = 0;
 
 // Lets the other thread of the core run while this one waits on memory.
 void Pause() {
@@ -137,7 +138,10 @@ void BandWorkers::Close() {
   mFree.notify_all();
 }
 
+int BandWorkers::ThisWorker() { return tWorker; }
+
 void BandWorkers::Serve(int worker, uint64_t seen) {
+  tWorker = worker;
   std::unique_lock guard(mMutex);
   for (;;) {
     mWake.wait(guard, [&] { return mGeneration.load() != seen && mOpen.load(); });
@@ -175,7 +179,7 @@ void BandWorkers::Help(uint64_t generation) {
     Pause();
     if (looks % 16 != 0) continue;
     if (std::chrono::steady_clock::now() - lastFound < kLooking) {
-      std::this_thread::yield();
+      if (looks % 256 == 0) std::this_thread::yield();
       continue;
     }
     std::unique_lock guard(mMutex);

@@ -327,13 +327,14 @@ bool BandedRasterizer::PlayReady(void* self) { return static_cast<BandedRasteriz
 
 bool BandedRasterizer::PlayReady() {
   const uint32_t published = mPublished.load(std::memory_order_acquire);
-  // Threads start their rounds at different bands, so as not to meet.
-  static thread_local unsigned start = 0;
+  // Each thread plays its own bands first, whose rows then stay in its
+  // core's cache from handout to handout, and the others' only when its
+  // own had nothing to play.
   const int bands = mBandCount;
+  const int home = BandWorkers::ThisWorker() * kBandsPerWorker % bands;
   bool played = false;
-  start += 7;
-  for (int k = 0; k < bands; ++k) {
-    const int index = static_cast<int>((start + static_cast<unsigned>(k)) % static_cast<unsigned>(bands));
+  for (int k = 0; k < bands && !(played && k == kBandsPerWorker); ++k) {
+    const int index = (home + k) % bands;
     Band& band = mBands[static_cast<size_t>(index)];
     if (band.played.load(std::memory_order_relaxed) >= published) continue;
     if (band.taken.exchange(true, std::memory_order_acquire)) continue;
