@@ -12,6 +12,7 @@ namespace sys::gfx {
 namespace {
 
 std::atomic<int> gSetCount{0};
+thread_local int tWorker = 0;
 
 // Lets the other thread of the core run while this one waits on memory.
 void Pause() {
@@ -137,7 +138,10 @@ void BandWorkers::Close() {
   mFree.notify_all();
 }
 
+int BandWorkers::ThisWorker() { return tWorker; }
+
 void BandWorkers::Serve(int worker, uint64_t seen) {
+  tWorker = worker;
   std::unique_lock guard(mMutex);
   for (;;) {
     mWake.wait(guard, [&] { return mGeneration.load() != seen && mOpen.load(); });
@@ -159,9 +163,11 @@ bool BandWorkers::WorkOnce(uint64_t generation) {
 }
 
 void BandWorkers::Help(uint64_t generation) {
-  // A worker that finds nothing looks again for a while, as the next draw
-  // is often near, before it rests.
-  constexpr auto kLooking = std::chrono::microseconds(10);
+  // A worker that finds nothing looks again for a while before it rests:
+  // the recording hands out more soon, and waking a resting thread takes
+  // longer than the wait. Between looks it lets any other thread of its
+  // core run, as on a busy machine the one it waits for may be that one.
+  constexpr auto kLooking = std::chrono::microseconds(300);
   auto lastFound = std::chrono::steady_clock::now();
   for (int looks = 0;; ++looks) {
     const uint64_t nudges = mNudges.load();
@@ -171,7 +177,11 @@ void BandWorkers::Help(uint64_t generation) {
     }
     if (!mOpen.load() || mGeneration.load() != generation) return;
     Pause();
-    if (looks % 16 != 0 || std::chrono::steady_clock::now() - lastFound < kLooking) continue;
+    if (looks % 16 != 0) continue;
+    if (std::chrono::steady_clock::now() - lastFound < kLooking) {
+      if (looks % 256 == 0) std::this_thread::yield();
+      continue;
+    }
     std::unique_lock guard(mMutex);
     mResting.fetch_add(1);
     mWake.wait(guard, [&] { return mNudges.load() != nudges || !mOpen.load() || mGeneration.load() != generation; });

@@ -61,6 +61,9 @@ class BandWorkers {
   void Close();
   // How many streams were opened so far.
   uint64_t StreamsOpened() const { return mGeneration.load(); }
+  // The calling thread's number among a stream's workers: 0 for the thread
+  // that opens streams, from 1 for the worker threads.
+  static int ThisWorker();
 
  private:
   BandWorkers() = default;

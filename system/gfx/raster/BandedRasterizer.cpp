@@ -212,8 +212,12 @@ void BandedRasterizer::Publish(Command& command) {
   mUnpublished += static_cast<int64_t>(std::max(0, command.bottom - command.top)) * command.width;
   mWork += CostOf(command);
   // Until the recording is worth the bands, it may yet be drawn alone;
-  // after one that was, the bands start at once.
-  if (!mOpened && mWork < LeastBandedWork() && mLastWork < LeastBandedWork()) return;
+  // after one that was, the workers are called at once, so that they are
+  // awake when the first draws are handed out.
+  if (!mOpened) {
+    if (mWork < LeastBandedWork() && mLastWork < LeastBandedWork()) return;
+    CallWorkers();
+  }
   if (mUnpublished < kWorthHandingOut && mRecorded - mPublished.load(std::memory_order_relaxed) < kMostWaiting) return;
   HandOut();
   mUnnudged += mUnpublished;
@@ -235,13 +239,13 @@ void BandedRasterizer::WorkOf(const TargetRows& rows, std::vector<uint64_t>& wor
   }
 }
 
+void BandedRasterizer::CallWorkers() {
+  mOpened = true;
+  mStreaming = BandWorkers::Shared().Open(WorkerCount(), PlayReady, this);
+}
+
 void BandedRasterizer::HandOut() {
-  // The workers are called for the first draws handed out, not the first
-  // recorded: a frame of little work wakes them once, at its end.
-  if (!mOpened) {
-    mOpened = true;
-    mStreaming = BandWorkers::Shared().Open(WorkerCount(), PlayReady, this);
-  }
+  if (!mOpened) CallWorkers();
   mPublished.store(mRecorded, std::memory_order_release);
 }
 
@@ -323,13 +327,14 @@ bool BandedRasterizer::PlayReady(void* self) { return static_cast<BandedRasteriz
 
 bool BandedRasterizer::PlayReady() {
   const uint32_t published = mPublished.load(std::memory_order_acquire);
-  // Threads start their rounds at different bands, so as not to meet.
-  static thread_local unsigned start = 0;
+  // Each thread plays its own bands first, whose rows then stay in its
+  // core's cache from handout to handout, and the others' only when its
+  // own had nothing to play.
   const int bands = mBandCount;
+  const int home = BandWorkers::ThisWorker() * kBandsPerWorker % bands;
   bool played = false;
-  start += 7;
-  for (int k = 0; k < bands; ++k) {
-    const int index = static_cast<int>((start + static_cast<unsigned>(k)) % static_cast<unsigned>(bands));
+  for (int k = 0; k < bands && !(played && k == kBandsPerWorker); ++k) {
+    const int index = (home + k) % bands;
     Band& band = mBands[static_cast<size_t>(index)];
     if (band.played.load(std::memory_order_relaxed) >= published) continue;
     if (band.taken.exchange(true, std::memory_order_acquire)) continue;
@@ -348,18 +353,22 @@ void BandedRasterizer::Play(Band& band, int index, uint32_t from, uint32_t to) c
   Rasterizer& raster = band.raster;
   const Command* command = band.last ? band.last->next : mFirst;
   for (uint32_t n = from;; command = command->next) {
-    if (command->block != band.applied) {
-      const StateBlock& block = *command->block;
-      band.applied = &block;
-      band.top = block.rows->edges[static_cast<size_t>(index)];
-      band.bottom = block.rows->edges[static_cast<size_t>(index) + 1];
-      raster.SetTarget(block.colour, block.depth);
-      raster.SetViewport(Intersect(block.viewport, Rect{0, band.top, block.colour.width, band.bottom}));
-      raster.SetTexture(block.textured ? &block.texture : nullptr);
-      raster.SetStates(block.states);
-      raster.SetPath(block.path);
+    if (command->block->rows != band.rows) {
+      band.rows = command->block->rows;
+      band.top = band.rows->edges[static_cast<size_t>(index)];
+      band.bottom = band.rows->edges[static_cast<size_t>(index) + 1];
     }
     if (command->bottom > band.top && command->top < band.bottom) {
+      // A band takes up the states of the draws that reach it alone.
+      if (command->block != band.applied) {
+        const StateBlock& block = *command->block;
+        band.applied = &block;
+        raster.SetTarget(block.colour, block.depth);
+        raster.SetViewport(Intersect(block.viewport, Rect{0, band.top, block.colour.width, band.bottom}));
+        raster.SetTexture(block.textured ? &block.texture : nullptr);
+        raster.SetStates(block.states);
+        raster.SetPath(block.path);
+      }
       const TransformedVertex* v = command->vertices;
       switch (command->kind) {
         case Kind::Triangle: raster.DrawTriangle(v[0], v[1], v[2]); break;
@@ -384,12 +393,15 @@ bool BandedRasterizer::AllPlayed() const {
 
 void BandedRasterizer::Finish() {
   if (mRecorded == 0) return;
-  if (!mOpened && mWork < LeastBandedWork()) {
+  if (mWork < LeastBandedWork() && mPublished.load(std::memory_order_relaxed) == 0) {
+    // Workers called early for a recording that turned out little go back
+    // to rest before it is drawn alone.
+    if (mStreaming) BandWorkers::Shared().Close();
     DrawAlone();
     return;
   }
-  if (!mOpened) {
-    // Nothing is drawn yet: the bands split this recording's own work.
+  if (mPublished.load(std::memory_order_relaxed) == 0) {
+    // Nothing is handed out yet: the bands split this recording's own work.
     std::vector<uint64_t> work;
     for (TargetRows& rows : mTargets) {
       WorkOf(rows, work);
@@ -439,6 +451,7 @@ void BandedRasterizer::Reset() {
     band.played.store(0, std::memory_order_relaxed);
     band.last = nullptr;
     band.applied = nullptr;
+    band.rows = nullptr;
   }
   mArena.Reset();
   mLastBlock = nullptr;

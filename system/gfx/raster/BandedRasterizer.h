@@ -111,6 +111,7 @@ class BandedRasterizer {
     std::atomic<uint32_t> played{0};
     const Command* last = nullptr;
     const StateBlock* applied = nullptr;
+    const TargetRows* rows = nullptr;  // whose edges top and bottom are
     int32_t top = 0, bottom = 0;
     Rasterizer raster;
   };
@@ -147,6 +148,8 @@ class BandedRasterizer {
   void Publish(Command& command);
   // The work of each of the target's rows in this recording.
   static void WorkOf(const TargetRows& rows, std::vector<uint64_t>& work);
+  // Opens the workers' stream for this recording.
+  void CallWorkers();
   // Hands every recorded command to the bands, opening the stream first.
   void HandOut();
   // Plays what the bands have not yet drawn of what is handed out, each

@@ -147,6 +147,29 @@ Interpolant InterpolantAt(const LinearPlane& plane, double x, double y) {
 
 constexpr uint32_t kTexelPlanes = 1u << kU | 1u << kV;
 
+struct ColumnRange {
+  int32_t first, end;
+};
+
+// The columns of the box where spans of the rectangle's right half may
+// start: where the diagonal between the halves crosses the box's rows, a
+// column more on each side for the snapping of its ends, kept within the
+// box as the spans are. The diagonal's column goes one way down the rows.
+ColumnRange DiagonalColumns(const RectangleHalves& halves, const Rect& box) {
+  const TransformedVertex& topLeft = *halves.corners[0];
+  const bool fromTopLeft = std::any_of(halves.right, halves.right + 3, [&](const TransformedVertex& v) {
+    return v.x == topLeft.x && v.y == topLeft.y;
+  });
+  const TransformedVertex& upper = fromTopLeft ? topLeft : *halves.corners[1];
+  const TransformedVertex& lower = fromTopLeft ? *halves.corners[2] : *halves.corners[3];
+  const double slope = (double{lower.x} - upper.x) / (double{lower.y} - upper.y);
+  auto at = [&](int32_t y) { return upper.x + (y - double{upper.y}) * slope; };
+  const double a = at(box.top), b = at(box.bottom - 1);
+  const auto first = static_cast<int32_t>(std::floor(std::min(a, b))) - 1;
+  const auto last = static_cast<int32_t>(std::ceil(std::max(a, b))) + 1;
+  return {std::clamp(first, box.left, box.right - 1), std::clamp(last, box.left, box.right - 1) + 1};
+}
+
 }  // namespace
 
 struct Rasterizer::Planes {
@@ -469,14 +492,15 @@ bool Rasterizer::DrawHalvesAsBox(const RectangleHalves& halves) {
       !ConvexOutline(halves.corners, 4).UprightBox(mViewport, box)) {
     return false;
   }
-  if (setup.textured && !BoxKeepsTexels(leftPlanes, rightPlanes, box)) return false;
+  if (setup.textured && !BoxKeepsTexels(leftPlanes, rightPlanes, halves, box)) return false;
   // The halves' sides and their shared diagonal split the rectangle's
   // centres between them: the box covers exactly their pixels.
   FillBox(setup, leftPlanes, box);
   return true;
 }
 
-bool Rasterizer::BoxKeepsTexels(const Planes& left, const Planes& right, const Rect& box) const {
+bool Rasterizer::BoxKeepsTexels(const Planes& left, const Planes& right, const RectangleHalves& halves,
+                                const Rect& box) const {
   const LinearPlane &uLeft = left.plane[kU], &vLeft = left.plane[kV];
   const LinearPlane &uRight = right.plane[kU], &vRight = right.plane[kV];
   // With s along the rows and t down the columns, a row's t is one value
@@ -497,9 +521,13 @@ bool Rasterizer::BoxKeepsTexels(const Planes& left, const Planes& right, const R
   for (int32_t y = box.top; !sameRows && y < box.bottom; ++y) {
     if (!samePoint(Finite(vRight.At(box.left, y) * tScale), Finite(vLeft.At(box.left, y) * tScale))) return false;
   }
+  // The right half's spans start where the diagonal crosses the box's
+  // rows: only those columns are checked, so that a band of the rows checks
+  // its own.
+  const ColumnRange starts = DiagonalColumns(halves, box);
   const float step = Finite(uLeft.dx * sScale);
   const float boxS = Finite(uLeft.At(box.left, box.top) * sScale);
-  for (int32_t begin = box.left; begin < box.right; ++begin) {
+  for (int32_t begin = starts.first; begin < starts.end; ++begin) {
     const float spanS = Finite(uRight.At(begin, box.top) * sScale);
     for (int32_t x = begin; x < box.right; ++x) {
       if (!samePoint(spanS + step * static_cast<float>(x - begin), boxS + step * static_cast<float>(x - box.left))) {

@@ -97,7 +97,7 @@ class Rasterizer {
   bool DrawHalvesAsBox(const RectangleHalves& halves);
   // Whether the box's rows, which take the left half's planes, give each
   // pixel of the right half the texels and weights its own spans would.
-  bool BoxKeepsTexels(const Planes& left, const Planes& right, const Rect& box) const;
+  bool BoxKeepsTexels(const Planes& left, const Planes& right, const RectangleHalves& halves, const Rect& box) const;
   // The span of `right - left` pixels from (left, y).
   Span SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;
   void EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left, int32_t right) const;

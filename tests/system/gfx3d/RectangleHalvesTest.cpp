@@ -191,24 +191,32 @@ TEST(RasterTrianglePair, AWipeAcrossAWidePictureDrawsWhatItsTrianglesDraw) {
     return 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 3) << 16 | static_cast<uint32_t>(x ^ y) << 8 |
            static_cast<uint32_t>(x * y);
   });
-  for (const float left : {144.0f, 60.5f}) {
-    for (const Rasterizer::Path path : Paths()) {
-      Canvas pair(670, 140), triangles(670, 140);
-      for (Canvas* canvas : {&pair, &triangles}) {
-        auto rasterizer = RasterizerFor(*canvas, path);
-        rasterizer.SetStates(Filtered(TextureFilter::Linear));
-        rasterizer.SetTexture(&picture.view);
-        for (int i = 0; i < 100; ++i) {
-          const Six six = Strip(left, 6, 512, 128, i, 100);
-          if (canvas == &pair) {
-            rasterizer.DrawTrianglePair(six.data(), six.data() + 3);
-          } else {
-            rasterizer.DrawTriangle(six[0], six[1], six[2]);
-            rasterizer.DrawTriangle(six[3], six[4], six[5]);
+  // Drawn whole, and in bands of a few rows each, as worker threads draw
+  // a frame: each band decides for its own rows.
+  for (const int32_t bandRows : {140, 9}) {
+    for (const float left : {144.0f, 60.5f}) {
+      for (const Rasterizer::Path path : Paths()) {
+        Canvas pair(670, 140), triangles(670, 140);
+        for (Canvas* canvas : {&pair, &triangles}) {
+          auto rasterizer = RasterizerFor(*canvas, path);
+          rasterizer.SetStates(Filtered(TextureFilter::Linear));
+          rasterizer.SetTexture(&picture.view);
+          for (int32_t top = 0; top < 140; top += bandRows) {
+            rasterizer.SetViewport({0, top, 670, top + bandRows});
+            for (int i = 0; i < 100; ++i) {
+              const Six six = Strip(left, 6, 512, 128, i, 100);
+              if (canvas == &pair) {
+                rasterizer.DrawTrianglePair(six.data(), six.data() + 3);
+              } else {
+                rasterizer.DrawTriangle(six[0], six[1], six[2]);
+                rasterizer.DrawTriangle(six[3], six[4], six[5]);
+              }
+            }
           }
         }
+        EXPECT_EQ(pair.bytes, triangles.bytes)
+            << "from " << left << " on path " << static_cast<int>(path) << " in bands of " << bandRows << " rows";
       }
-      EXPECT_EQ(pair.bytes, triangles.bytes) << "from " << left << " on path " << static_cast<int>(path);
     }
   }
 }

@@ -255,6 +255,39 @@ TEST_F(BandedRasterizerTest, RecordingsOfLittleWorkAreDrawnByTheirOwnThreadAlone
   }
 }
 
+TEST_F(BandedRasterizerTest, ALittleRecordingAfterOneOfMuchWorkGivesTheBytesOfOneThread) {
+  // The workers are called at the first draw after a recording drawn in
+  // bands; a recording that stays little is still drawn alone.
+  SetLeastBandedWork(-1);
+  SetWorkerCount(4);
+  const Texture picture(512, 256, Checker);
+  auto draw = [&](auto& face, Canvas& canvas, int quads, float scale) {
+    face.SetTarget(canvas.view, DepthView{});
+    face.SetViewport({0, 0, canvas.view.width, canvas.view.height});
+    face.SetStates(Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear));
+    face.SetTexture(&picture.view);
+    for (int k = 0; k < quads; ++k) {
+      const auto q = TurnedQuad(300 + static_cast<float>(k % 3) * 250.0f, 300 + static_cast<float>(k / 3) * 150.0f,
+                                512 * scale, 0.4f, 0xFFFFFFFF);
+      face.DrawQuad(q[0], q[1], q[2], q[3]);
+    }
+  };
+  struct Recording {
+    int quads;
+    float scale;
+  };
+  BandedRasterizer bands;
+  for (const Recording recording : {Recording{6, 1}, Recording{1, 0.2f}, Recording{1, 0.2f}, Recording{6, 1}}) {
+    SCOPED_TRACE(testing::Message() << recording.quads << " quads at scale " << recording.scale);
+    Canvas alone(1024, 600), banded(1024, 600);
+    Rasterizer one;
+    draw(one, alone, recording.quads, recording.scale);
+    draw(bands, banded, recording.quads, recording.scale);
+    bands.Finish();
+    EXPECT_EQ(banded.bytes, alone.bytes);
+  }
+}
+
 TEST_F(BandedRasterizerTest, ADrawSamplingItsOwnTargetIsDrawnAfterEverythingBeforeIt) {
   auto draw = [](auto& face, Canvas& canvas) {
     face.SetTarget(canvas.view, DepthView{});
