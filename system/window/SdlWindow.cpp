@@ -107,6 +107,8 @@ std::unique_ptr<SdlWindow> SdlWindow::CreateChild(const std::string& titleUtf8, 
 }
 
 SdlWindow::SdlWindow(SDL_Window* window) : mWindow(window) {
+  XHandles handles;
+  if (XHandlesOf(window, handles)) mXDisplay = handles.display;
   RefreshGeometry();
   ReadRefreshRate();
 }
@@ -149,9 +151,18 @@ void SdlWindow::ReadInput(std::vector<InputEvent>& out) {
   RefreshGeometry();
 }
 
-// SDL's wait pumps the events itself and returns at once when one is queued;
-// every pump asks the X server for its news.
-void SdlWindow::WaitForInput(uint32_t milliseconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)); }
+// SDL's wait pumps the events itself, twice, before it waits, and every pump
+// reads the X connection several times, though the pass after the wait pumps
+// them anyway. Over X the wait only looks whether anything has come for the
+// window, so a pass reads its input once: what SDL holds already, or Xlib
+// read already, ends it at once, and what arrives ends it as it arrives.
+// A display that went away is left to SDL.
+void SdlWindow::WaitForInput(uint32_t milliseconds) {
+  if (mXDisplay && !IsDisplayLost()) {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || WaitForXInput(mXDisplay, milliseconds)) return;
+  }
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+}
 
 void SdlWindow::Translate(const SDL_Event& event, std::vector<InputEvent>& out) const {
   bool known = false;

@@ -99,6 +99,7 @@ class SdlWindow final : public NativeWindow {
   void GiveBackPixels();
 
   SDL_Window* mWindow;
+  void* mXDisplay = nullptr;  // the Display SDL draws the window through, if it draws through X
   mutable std::mutex mGeometryMutex;
   Geometry mGeometry;
   FrameFit mFit;

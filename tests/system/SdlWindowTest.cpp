@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "system/window/DisplayLoss.h"
 #include "system/window/MessageBox.h"
 #include "system/window/VirtualKeys.h"
+#include "system/window/XlibAccess.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeNativeWindow.h"
 #include "tests/support/LayerLogCapture.h"
+#include "tests/support/OtherXProgram.h"
 #include "tests/support/XvfbDisplay.h"
 
 namespace {
@@ -412,6 +418,80 @@ TEST(SdlWindowOnX, AFullScreenSwitchNoWindowManagerCarriedOutFitsTheFrameToTheWi
   ASSERT_EQ(input.size(), 1u);
   EXPECT_EQ(std::make_pair(input[0].x, input[0].y), std::make_pair(799, 599))
       << "the window's bottom-right pixel is the frame's";
+}
+
+// How a close request reaches the window; the thread that still sends it, if any.
+struct CloseOnX {
+  const char* where;
+  std::function<std::thread()> ask;
+};
+
+// The wait for input reads nothing, over X, but ends as soon as anything has
+// come for the window, wherever it waits: the pass after it reads a close
+// that another program asked for.
+TEST(SdlWindowOnX, TheWaitForInputEndsWhenACloseComesWhereverItWaits) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kPatience = std::chrono::seconds(20);  // far longer than a wait that ends
+  XvfbDisplay display(640, 480);
+  ASSERT_NE(display.Name(), "") << "Xvfb starts";
+  std::unique_ptr<sys::Window> window = sys::CreateMainWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+  auto& native = static_cast<sys::SdlWindow&>(window->Native());
+  sys::XHandles handles;
+  ASSERT_TRUE(sys::XHandlesOf(native.Handle(), handles));
+  OtherXProgram other;
+  ASSERT_TRUE(other.Connected());
+
+  const std::vector<CloseOnX> cases = {
+      {"it arrives while the window waits",
+       [&] {
+         return std::thread([&] {
+           std::this_thread::sleep_for(std::chrono::milliseconds(50));
+           other.AskToClose(handles.window);
+         });
+       }},
+      {"it is on the connection, unread",
+       [&] {
+         other.AskToClose(handles.window);
+         return std::thread();
+       }},
+      {"Xlib read it while it waited for a reply",
+       [&] {
+         other.AskToClose(handles.window);
+         SyncXDisplay(handles.display);
+         return std::thread();
+       }},
+      {"it is in SDL's queue",
+       [&] {
+         SDL_Event close{};
+         close.type = SDL_WINDOWEVENT;
+         close.window.windowID = SDL_GetWindowID(native.Handle());
+         close.window.event = SDL_WINDOWEVENT_CLOSE;
+         SDL_PushEvent(&close);
+         return std::thread();
+       }},
+  };
+  for (const CloseOnX& closeCase : cases) {
+    SCOPED_TRACE(closeCase.where);
+    std::vector<InputEvent> read;
+    SyncXDisplay(handles.display);
+    native.ReadInput(read);  // all the server sent before
+    const Clock::time_point start = Clock::now();
+    std::thread sender = closeCase.ask();
+    bool closed = false;
+    while (!closed && Clock::now() - start < kPatience) {
+      native.WaitForInput(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience).count());
+      read.clear();
+      native.ReadInput(read);
+      closed = std::any_of(read.begin(), read.end(),
+                           [](const InputEvent& input) { return input.kind == InputKind::CloseRequested; });
+    }
+    const Clock::duration waited = Clock::now() - start;
+    if (sender.joinable()) sender.join();
+    EXPECT_TRUE(closed) << "the pass after the wait reads the close";
+    EXPECT_LT(waited, kPatience) << "the wait ended when the close came";
+  }
 }
 
 }  // namespace
