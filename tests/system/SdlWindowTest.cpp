@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,7 @@ class SdlWindowTest : public testing::Test {
 
   std::unique_ptr<sys::Window> window;
   sys::SdlWindow* native = nullptr;
+  std::mutex writeGuard;  // what a borrower of the lent pixels holds while it writes
 };
 
 TEST_F(SdlWindowTest, TheMainWindowIsAHiddenFixedVelmartisWindow) {
@@ -269,8 +271,8 @@ TEST_F(SdlWindowTest, LentPixelsHoldTheShownFrameAndShowWhatIsDrawnIntoThem) {
   frame[481] = 0xAB112233;
   native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
   int32_t pitch = 0;
-  EXPECT_EQ(native->LendPixels(400, 300, pitch, nullptr), nullptr) << "another size";
-  uint8_t* pixels = native->LendPixels(480, 360, pitch, nullptr);
+  EXPECT_EQ(native->LendPixels(400, 300, pitch, nullptr, writeGuard), nullptr) << "another size";
+  uint8_t* pixels = native->LendPixels(480, 360, pitch, nullptr, writeGuard);
   ASSERT_NE(pixels, nullptr);
   ASSERT_GE(pitch, 480 * 4);
   for (int32_t y = 0; y < 360; ++y) {
@@ -292,7 +294,7 @@ TEST_F(SdlWindowTest, LentPixelsAreRefusedOnceTheWindowChangedSize) {
   std::vector<uint32_t> frame(480 * 360, 0x00336699);
   native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
   int32_t pitch = 0;
-  ASSERT_NE(native->LendPixels(480, 360, pitch, nullptr), nullptr);
+  ASSERT_NE(native->LendPixels(480, 360, pitch, nullptr, writeGuard), nullptr);
   native->SetClientSize(320, 240);
   EXPECT_FALSE(native->ShowLentPixels());
 }
@@ -304,7 +306,7 @@ TEST_F(SdlWindowTest, AFittedFrameLendsNoPixels) {
   std::vector<uint32_t> frame(480 * 360, 0x00336699);
   native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
   int32_t pitch = 0;
-  EXPECT_EQ(native->LendPixels(480, 360, pitch, nullptr), nullptr);
+  EXPECT_EQ(native->LendPixels(480, 360, pitch, nullptr, writeGuard), nullptr);
 }
 
 TEST_F(SdlWindowTest, AClosingWindowAsksForItsLentPixelsBack) {
@@ -312,10 +314,10 @@ TEST_F(SdlWindowTest, AClosingWindowAsksForItsLentPixelsBack) {
   native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
   int givenBack = 0;
   int32_t pitch = 0;
-  ASSERT_NE(native->LendPixels(480, 360, pitch, [&] { ++givenBack; }), nullptr);
+  ASSERT_NE(native->LendPixels(480, 360, pitch, [&] { ++givenBack; }, writeGuard), nullptr);
   native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
   EXPECT_EQ(givenBack, 1) << "a frame copied in";
-  ASSERT_NE(native->LendPixels(480, 360, pitch, [&] { ++givenBack; }), nullptr);
+  ASSERT_NE(native->LendPixels(480, 360, pitch, [&] { ++givenBack; }, writeGuard), nullptr);
   window.reset();
   EXPECT_EQ(givenBack, 2);
 }
