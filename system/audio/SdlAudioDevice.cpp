@@ -9,7 +9,10 @@ namespace sys {
 namespace {
 
 // SDL's dummy driver plays to nobody and sleeps a block's time between
-// blocks, so closing it waits up to two blocks: it gets small ones.
+// blocks, and closing it waits for up to three of them (the one under way and
+// two to drain). Its blocks are half the heard ones: tests that start and end
+// the sound many times pay about 35 ms a close, and its thread wakes about 90
+// times a second, where tiny blocks woke it a thousand times for nothing.
 uint16_t BlockFramesFor(const char* driver) {
   const bool heard = !driver || std::strcmp(driver, "dummy") != 0;
   return heard ? SdlAudioDevice::kWishedBlockFrames : SdlAudioDevice::kUnheardBlockFrames;

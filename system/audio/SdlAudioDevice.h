@@ -12,7 +12,8 @@ class SdlAudioDevice final : public AudioDevice {
  public:
   // Frames asked of each of SDL's blocks (about 23 ms); SDL may choose others.
   static constexpr uint16_t kWishedBlockFrames = 1024;
-  static constexpr uint16_t kUnheardBlockFrames = 64;
+  // Of the dummy driver's blocks (about 12 ms): see BlockFramesFor.
+  static constexpr uint16_t kUnheardBlockFrames = 512;
 
   SdlAudioDevice();
   ~SdlAudioDevice() override;

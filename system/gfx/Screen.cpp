@@ -95,12 +95,15 @@ void Screen::Present() {
 void Screen::BorrowWindowPixels(const std::shared_ptr<Surface>& primary, const Rect& region) {
   std::weak_ptr<Surface> borrower = primary;
   int32_t pitch = 0;
-  uint8_t* pixels = mWindow->LendPixels(region.Width(), region.Height(), pitch, [borrower] {
-    if (std::shared_ptr<Surface> surface = borrower.lock()) {
-      std::lock_guard guard(surface->mMutex);
-      surface->TakeBackPixels();
-    }
-  });
+  uint8_t* pixels = mWindow->LendPixels(
+      region.Width(), region.Height(), pitch,
+      [borrower] {
+        if (std::shared_ptr<Surface> surface = borrower.lock()) {
+          std::lock_guard guard(surface->mMutex);
+          surface->TakeBackPixels();
+        }
+      },
+      primary->mMutex);
   if (pixels) primary->UseLentPixels(Surface::LentPixels{region, pixels, pitch});
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -108,9 +109,11 @@ class NativeWindow {
   // ShowLentPixels with no copy. Null where the window cannot (a fitted
   // frame, another size or pixel format). They stay lent until
   // ReturnPixels; should they go first (the window closes), `giveBack` is
-  // called and the borrower stops using them. Main thread.
+  // called and the borrower stops using them. The borrower holds
+  // `writeGuard` while it writes into them, from whatever thread: the
+  // window holds it while it reads them. Main thread.
   virtual uint8_t* LendPixels(int32_t /*width*/, int32_t /*height*/, int32_t& /*pitch*/,
-                              std::function<void()> /*giveBack*/) {
+                              std::function<void()> /*giveBack*/, std::mutex& /*writeGuard*/) {
     return nullptr;
   }
   // Shows what the lent pixels hold; false when the window no longer can

@@ -107,6 +107,8 @@ std::unique_ptr<SdlWindow> SdlWindow::CreateChild(const std::string& titleUtf8, 
 }
 
 SdlWindow::SdlWindow(SDL_Window* window) : mWindow(window) {
+  XHandles handles;
+  if (XHandlesOf(window, handles)) mXDisplay = handles.display;
   RefreshGeometry();
   ReadRefreshRate();
 }
@@ -149,9 +151,18 @@ void SdlWindow::ReadInput(std::vector<InputEvent>& out) {
   RefreshGeometry();
 }
 
-// SDL's wait pumps the events itself and returns at once when one is queued;
-// every pump asks the X server for its news.
-void SdlWindow::WaitForInput(uint32_t milliseconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)); }
+// SDL's wait pumps the events itself, twice, before it waits, and every pump
+// reads the X connection several times, though the pass after the wait pumps
+// them anyway. Over X the wait only looks whether anything has come for the
+// window, so a pass reads its input once: what SDL holds already, or Xlib
+// read already, ends it at once, and what arrives ends it as it arrives.
+// A display that went away is left to SDL.
+void SdlWindow::WaitForInput(uint32_t milliseconds) {
+  if (mXDisplay && !IsDisplayLost()) {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || WaitForXInput(mXDisplay, milliseconds)) return;
+  }
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+}
 
 void SdlWindow::Translate(const SDL_Event& event, std::vector<InputEvent>& out) const {
   bool known = false;
@@ -403,7 +414,8 @@ void SdlWindow::ShowFrame(const FrameView& frame) {
 
 // Only a frame shown unscaled at the surface's own size, in a format that
 // holds the frame's pixels as they are, can be drawn into the surface.
-uint8_t* SdlWindow::LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack) {
+uint8_t* SdlWindow::LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack,
+                              std::mutex& writeGuard) {
   if (mLent || !mFrameShown || mFrameFitted || mXChildGone) return nullptr;
   SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
   if (!surface || SDL_MUSTLOCK(surface) || surface->w != width || surface->h != height ||
@@ -414,6 +426,7 @@ uint8_t* SdlWindow::LendPixels(int32_t width, int32_t height, int32_t& pitch, st
   if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
   mLent = surface;
   mGiveBack = std::move(giveBack);
+  mLentWriteGuard = &writeGuard;
   pitch = surface->pitch;
   return static_cast<uint8_t*>(surface->pixels);
 }
@@ -428,6 +441,7 @@ bool SdlWindow::ShowLentPixels() {
 void SdlWindow::ReturnPixels() {
   mLent = nullptr;
   mGiveBack = nullptr;
+  mLentWriteGuard = nullptr;
 }
 
 void SdlWindow::GiveBackPixels() {
@@ -464,9 +478,13 @@ void SdlWindow::SettleShownArea(const SDL_Surface& surface) {
   mShownHeight = std::min(height, surface.h);
 }
 
+// Lent pixels may be written meanwhile (the cursor thread draws into the
+// primary that holds them): they are read under the borrower's guard.
 bool SdlWindow::ReadShownPicture(Picture& out) const {
   SDL_Surface* surface = mLent ? mLent : mFrameShown ? SDL_GetWindowSurface(mWindow) : nullptr;
   if (!surface) return false;
+  std::unique_lock<std::mutex> writersKeptOut;
+  if (mLent) writersKeptOut = std::unique_lock(*mLentWriteGuard);
   out.width = std::min(mShownWidth, surface->w);
   out.height = std::min(mShownHeight, surface->h);
   out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);

@@ -60,7 +60,8 @@ class SdlWindow final : public NativeWindow {
   void SetAlwaysOnTop(bool on) override;
   void ShowFrame(const FrameView& frame) override;
   bool ReadShownPicture(Picture& out) const override;
-  uint8_t* LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack) override;
+  uint8_t* LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack,
+                      std::mutex& writeGuard) override;
   bool ShowLentPixels() override;
   void ReturnPixels() override;
   uint32_t TimeUntilFrame() const override;
@@ -99,6 +100,7 @@ class SdlWindow final : public NativeWindow {
   void GiveBackPixels();
 
   SDL_Window* mWindow;
+  void* mXDisplay = nullptr;  // the Display SDL draws the window through, if it draws through X
   mutable std::mutex mGeometryMutex;
   Geometry mGeometry;
   FrameFit mFit;
@@ -118,6 +120,7 @@ class SdlWindow final : public NativeWindow {
   // within SDL_GetWindowSurface, which is not called while they are lent.
   SDL_Surface* mLent = nullptr;
   std::function<void()> mGiveBack;
+  std::mutex* mLentWriteGuard = nullptr;
   FramePacer mPacer;
   // Whether SDL shows the frames through a renderer that waits for the
   // display's vertical retrace (only when the user asks SDL for it with

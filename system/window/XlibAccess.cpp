@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <poll.h>
 
 #include "system/os/LayerLog.h"
 
@@ -60,6 +61,19 @@ bool ReadXWindowSize(SDL_Window* window, int32_t& width, int32_t& height) {
   }
   width = static_cast<int32_t>(shownWidth);
   height = static_cast<int32_t>(shownHeight);
+  return true;
+}
+
+bool WaitForXInput(void* display, uint32_t milliseconds) {
+  static const auto eventsQueued = reinterpret_cast<decltype(&XEventsQueued)>(XlibFunction("XEventsQueued"));
+  static const auto connectionNumber =
+      reinterpret_cast<decltype(&XConnectionNumber)>(XlibFunction("XConnectionNumber"));
+  if (!eventsQueued || !connectionNumber) return false;
+  auto* connection = static_cast<Display*>(display);
+  // Sends what Xlib holds back first, as SDL's own wait does, and reads what has come.
+  if (eventsQueued(connection, QueuedAfterFlush) > 0) return true;
+  pollfd readable{connectionNumber(connection), POLLIN, 0};
+  poll(&readable, 1, static_cast<int>(milliseconds));
   return true;
 }
 

@@ -35,4 +35,10 @@ bool XHandlesOf(SDL_Window* window, XHandles& out);
 // cannot tell.
 bool ReadXWindowSize(SDL_Window* window, int32_t& width, int32_t& height);
 
+// Waits up to `milliseconds` until the X connection `display` (a Display*)
+// brings something: at once when Xlib has read an event already (while it
+// waited for a reply, say) or one can be read. Reads no event out of Xlib's
+// queue: that is left to SDL. False where Xlib cannot be reached.
+bool WaitForXInput(void* display, uint32_t milliseconds);
+
 }  // namespace sys

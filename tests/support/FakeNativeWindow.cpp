@@ -171,8 +171,9 @@ void FakeNativeWindow::ShowClientPixels() {
   if (frameShown) frameShown();
 }
 
-uint8_t* FakeNativeWindow::LendPixels(int32_t width, int32_t height, int32_t& pitch,
-                                      std::function<void()> giveBack) {
+// The picture read back is the one shown, a copy: the guard is not needed.
+uint8_t* FakeNativeWindow::LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack,
+                                      std::mutex&) {
   if (!lendsPixels || mLending || framesShown == 0 || mFrameFitted || width != picture.width ||
       height != picture.height) {
     return nullptr;

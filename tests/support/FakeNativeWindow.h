@@ -101,7 +101,8 @@ class FakeNativeWindow final : public sys::NativeWindow {
   void SetAlwaysOnTop(bool on) override { alwaysOnTop = on; }
   void ShowFrame(const sys::FrameView& frame) override;
   bool ReadShownPicture(sys::Picture& out) const override;
-  uint8_t* LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack) override;
+  uint8_t* LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack,
+                      std::mutex& writeGuard) override;
   bool ShowLentPixels() override;
   void ReturnPixels() override;
   uint32_t TimeUntilFrame() const override { return untilFrame; }

@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "system/window/DisplayLoss.h"
 #include "system/window/MessageBox.h"
 #include "system/window/VirtualKeys.h"
+#include "system/window/XlibAccess.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeNativeWindow.h"
 #include "tests/support/LayerLogCapture.h"
+#include "tests/support/OtherXProgram.h"
 #include "tests/support/XvfbDisplay.h"
 
 namespace {
@@ -45,6 +52,7 @@ class SdlWindowTest : public testing::Test {
 
   std::unique_ptr<sys::Window> window;
   sys::SdlWindow* native = nullptr;
+  std::mutex writeGuard;  // what a borrower of the lent pixels holds while it writes
 };
 
 TEST_F(SdlWindowTest, TheMainWindowIsAHiddenFixedVelmartisWindow) {
@@ -263,8 +271,8 @@ TEST_F(SdlWindowTest, LentPixelsHoldTheShownFrameAndShowWhatIsDrawnIntoThem) {
   frame[481] = 0xAB112233;
   native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
   int32_t pitch = 0;
-  EXPECT_EQ(native->LendPixels(400, 300, pitch, nullptr), nullptr) << "another size";
-  uint8_t* pixels = native->LendPixels(480, 360, pitch, nullptr);
+  EXPECT_EQ(native->LendPixels(400, 300, pitch, nullptr, writeGuard), nullptr) << "another size";
+  uint8_t* pixels = native->LendPixels(480, 360, pitch, nullptr, writeGuard);
   ASSERT_NE(pixels, nullptr);
   ASSERT_GE(pitch, 480 * 4);
   for (int32_t y = 0; y < 360; ++y) {
@@ -286,7 +294,7 @@ TEST_F(SdlWindowTest, LentPixelsAreRefusedOnceTheWindowChangedSize) {
   std::vector<uint32_t> frame(480 * 360, 0x00336699);
   native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
   int32_t pitch = 0;
-  ASSERT_NE(native->LendPixels(480, 360, pitch, nullptr), nullptr);
+  ASSERT_NE(native->LendPixels(480, 360, pitch, nullptr, writeGuard), nullptr);
   native->SetClientSize(320, 240);
   EXPECT_FALSE(native->ShowLentPixels());
 }
@@ -298,7 +306,7 @@ TEST_F(SdlWindowTest, AFittedFrameLendsNoPixels) {
   std::vector<uint32_t> frame(480 * 360, 0x00336699);
   native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
   int32_t pitch = 0;
-  EXPECT_EQ(native->LendPixels(480, 360, pitch, nullptr), nullptr);
+  EXPECT_EQ(native->LendPixels(480, 360, pitch, nullptr, writeGuard), nullptr);
 }
 
 TEST_F(SdlWindowTest, AClosingWindowAsksForItsLentPixelsBack) {
@@ -306,10 +314,10 @@ TEST_F(SdlWindowTest, AClosingWindowAsksForItsLentPixelsBack) {
   native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
   int givenBack = 0;
   int32_t pitch = 0;
-  ASSERT_NE(native->LendPixels(480, 360, pitch, [&] { ++givenBack; }), nullptr);
+  ASSERT_NE(native->LendPixels(480, 360, pitch, [&] { ++givenBack; }, writeGuard), nullptr);
   native->ShowFrame(sys::FrameView{reinterpret_cast<const uint8_t*>(frame.data()), 480, 360, 480 * 4});
   EXPECT_EQ(givenBack, 1) << "a frame copied in";
-  ASSERT_NE(native->LendPixels(480, 360, pitch, [&] { ++givenBack; }), nullptr);
+  ASSERT_NE(native->LendPixels(480, 360, pitch, [&] { ++givenBack; }, writeGuard), nullptr);
   window.reset();
   EXPECT_EQ(givenBack, 2);
 }
@@ -412,6 +420,80 @@ TEST(SdlWindowOnX, AFullScreenSwitchNoWindowManagerCarriedOutFitsTheFrameToTheWi
   ASSERT_EQ(input.size(), 1u);
   EXPECT_EQ(std::make_pair(input[0].x, input[0].y), std::make_pair(799, 599))
       << "the window's bottom-right pixel is the frame's";
+}
+
+// How a close request reaches the window; the thread that still sends it, if any.
+struct CloseOnX {
+  const char* where;
+  std::function<std::thread()> ask;
+};
+
+// The wait for input reads nothing, over X, but ends as soon as anything has
+// come for the window, wherever it waits: the pass after it reads a close
+// that another program asked for.
+TEST(SdlWindowOnX, TheWaitForInputEndsWhenACloseComesWhereverItWaits) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kPatience = std::chrono::seconds(20);  // far longer than a wait that ends
+  XvfbDisplay display(640, 480);
+  ASSERT_NE(display.Name(), "") << "Xvfb starts";
+  std::unique_ptr<sys::Window> window = sys::CreateMainWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+  auto& native = static_cast<sys::SdlWindow&>(window->Native());
+  sys::XHandles handles;
+  ASSERT_TRUE(sys::XHandlesOf(native.Handle(), handles));
+  OtherXProgram other;
+  ASSERT_TRUE(other.Connected());
+
+  const std::vector<CloseOnX> cases = {
+      {"it arrives while the window waits",
+       [&] {
+         return std::thread([&] {
+           std::this_thread::sleep_for(std::chrono::milliseconds(50));
+           other.AskToClose(handles.window);
+         });
+       }},
+      {"it is on the connection, unread",
+       [&] {
+         other.AskToClose(handles.window);
+         return std::thread();
+       }},
+      {"Xlib read it while it waited for a reply",
+       [&] {
+         other.AskToClose(handles.window);
+         SyncXDisplay(handles.display);
+         return std::thread();
+       }},
+      {"it is in SDL's queue",
+       [&] {
+         SDL_Event close{};
+         close.type = SDL_WINDOWEVENT;
+         close.window.windowID = SDL_GetWindowID(native.Handle());
+         close.window.event = SDL_WINDOWEVENT_CLOSE;
+         SDL_PushEvent(&close);
+         return std::thread();
+       }},
+  };
+  for (const CloseOnX& closeCase : cases) {
+    SCOPED_TRACE(closeCase.where);
+    std::vector<InputEvent> read;
+    SyncXDisplay(handles.display);
+    native.ReadInput(read);  // all the server sent before
+    const Clock::time_point start = Clock::now();
+    std::thread sender = closeCase.ask();
+    bool closed = false;
+    while (!closed && Clock::now() - start < kPatience) {
+      native.WaitForInput(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience).count());
+      read.clear();
+      native.ReadInput(read);
+      closed = std::any_of(read.begin(), read.end(),
+                           [](const InputEvent& input) { return input.kind == InputKind::CloseRequested; });
+    }
+    const Clock::duration waited = Clock::now() - start;
+    if (sender.joinable()) sender.join();
+    EXPECT_TRUE(closed) << "the pass after the wait reads the close";
+    EXPECT_LT(waited, kPatience) << "the wait ended when the close came";
+  }
 }
 
 }  // namespace

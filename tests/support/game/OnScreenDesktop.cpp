@@ -32,8 +32,9 @@ void OnScreenDesktop::ShowFrame(const sys::FrameView& frame) {
 
 // The real window lends its pixels as it does to the program; the scripted
 // desktop, which counts the frames, is shown each one.
-uint8_t* OnScreenDesktop::LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack) {
-  uint8_t* pixels = mShown->LendPixels(width, height, pitch, std::move(giveBack));
+uint8_t* OnScreenDesktop::LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack,
+                                     std::mutex& writeGuard) {
+  uint8_t* pixels = mShown->LendPixels(width, height, pitch, std::move(giveBack), writeGuard);
   if (pixels) mLent = sys::FrameView{pixels, width, height, pitch};
   return pixels;
 }

@@ -45,7 +45,8 @@ class OnScreenDesktop final : public sys::NativeWindow {
   void SetAlwaysOnTop(bool on) override { mScripted->SetAlwaysOnTop(on); }
   void ShowFrame(const sys::FrameView& frame) override;
   bool ReadShownPicture(sys::Picture& out) const override { return mShown->ReadShownPicture(out); }
-  uint8_t* LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack) override;
+  uint8_t* LendPixels(int32_t width, int32_t height, int32_t& pitch, std::function<void()> giveBack,
+                      std::mutex& writeGuard) override;
   bool ShowLentPixels() override;
   void ReturnPixels() override;
   // The scripted desktop keeps time: the real window shows whatever comes.
