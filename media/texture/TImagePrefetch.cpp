@@ -152,14 +152,16 @@ void TImagePrefetch::Work() {
 }
 
 // The pixels of a decoded job for one of its takes; no pixels when the
-// memory cannot be had (with the allocator's log line).
+// memory cannot be had (with the allocator's log line). Only the picture's
+// rows are copied: those below it are zeros in both, and writing them would
+// bring in their pages for nothing.
 TDecodedImage TImagePrefetch::CopyOf(const Job& job) {
   TDecodedImage copy;
   if (!job.decoded) return copy;
-  copy.pixels = AllocateImageBytes(job.name.c_str(), job.image.side, kPixelBytes, job.image.side);
+  copy.pixels = AllocateImageBytes(job.name.c_str(), job.image.side, kPixelBytes, job.image.height);
   if (!copy.pixels) return copy;
-  const size_t side = static_cast<size_t>(job.image.side);
-  std::memcpy(copy.pixels.get(), job.image.pixels.get(), side * side * kPixelBytes);
+  const size_t rowBytes = static_cast<size_t>(job.image.side) * kPixelBytes;
+  std::memcpy(copy.pixels.get(), job.image.pixels.get(), static_cast<size_t>(job.image.height) * rowBytes);
   copy.width = job.image.width;
   copy.height = job.image.height;
   copy.side = job.image.side;
