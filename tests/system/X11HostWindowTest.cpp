@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -137,7 +138,7 @@ TEST(X11HostWindow, NoneIsLookedForWhereSdlDrawsElsewhere) {
 // The main window goes inside the host's, at its corner and of its size;
 // what the host sends it arrives as host messages, and the host's end takes
 // it along: the window reports that it is gone and draws no more.
-TEST(X11HostWindow, TheMainWindowLivesInsideTheHostWindow) {
+void LiveInsideTheHostWindowUntilItGoes() {
   XvfbDisplay display(1280, 1024);
   ASSERT_NE(display.Name(), "") << "Xvfb starts";
   SdlHostWindow hostWindow(800, 600);
@@ -176,6 +177,20 @@ TEST(X11HostWindow, TheMainWindowLivesInsideTheHostWindow) {
   sys::Picture picture;
   EXPECT_FALSE(native.ReadShownPicture(picture)) << "nothing is drawn into a window that is gone";
   window.reset();
+}
+
+// A window its host took down leaves SDL's video open to the end of the
+// process, as the program ends with its host; letting it go would wait for
+// ever for the window to be hidden. The test runs in a process of its own,
+// so that the tests after it open their displays afresh.
+TEST(X11HostWindow, TheMainWindowLivesInsideTheHostWindow) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        LiveInsideTheHostWindowUntilItGoes();
+        std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
