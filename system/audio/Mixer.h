@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "system/audio/AudioTypes.h"
+#include "system/os/ZeroedMemory.h"
 
 namespace sys {
 
@@ -13,7 +14,9 @@ namespace sys {
 // mutex.
 struct MixVoice {
   WaveFormat format;
-  std::vector<int16_t> samples;  // the buffer's bytes, zeroed at creation
+  // The buffer's bytes, zero at creation; a page of them is had from the
+  // system once something other than silence is written into it.
+  std::vector<int16_t, ZeroedAllocator<int16_t>> samples;
   uint32_t bytes = 0;
   uint32_t frames = 0;           // whole frames in the buffer
   uint64_t position = 0;         // in frames, 32.32 fixed point: the next frame to mix

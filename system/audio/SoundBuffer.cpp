@@ -1,9 +1,31 @@
 #include "system/audio/SoundBuffer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
 namespace sys {
+namespace {
+
+// Copies `count` bytes into the buffer's bytes at `to` a page of them at a
+// time, passing over the pages that already hold what would be copied. A
+// stream writes silence after a short sound's end into every buffer it plays
+// once, over the silence the buffer was made with: left alone, those pages
+// are never had from the system.
+void WriteChangedPages(uint8_t* to, const uint8_t* from, size_t count) {
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  while (count > 0) {
+    const size_t inPage = page - (reinterpret_cast<uintptr_t>(to) & (page - 1));
+    const size_t piece = std::min(count, inPage);
+    if (std::memcmp(to, from, piece) != 0) std::memcpy(to, from, piece);
+    to += piece;
+    from += piece;
+    count -= piece;
+  }
+}
+
+}  // namespace
 
 SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, std::shared_ptr<MixVoice> voice)
     : mMixer(std::move(mixer)), mVoice(std::move(voice)), mFormat(mVoice->format), mBytes(mVoice->bytes) {
@@ -32,9 +54,10 @@ AudioResult SoundBuffer::Lock(uint32_t offset, uint32_t bytes, BufferRegion& reg
   std::lock_guard lock(mMixer->Mutex());
   if (mVoice->lost) return AudioResult::BufferLost;
   const uint32_t firstBytes = std::min(bytes, mBytes - offset);
-  mStaging.resize(bytes);
-  std::memcpy(mStaging.data(), mVoice->Bytes() + offset, firstBytes);
-  std::memcpy(mStaging.data() + firstBytes, mVoice->Bytes(), bytes - firstBytes);
+  const uint8_t* voice = mVoice->Bytes();
+  mStaging.reserve(bytes);
+  mStaging.assign(voice + offset, voice + offset + firstBytes);
+  mStaging.insert(mStaging.end(), voice, voice + (bytes - firstBytes));
   region.first = mStaging.data();
   region.firstBytes = firstBytes;
   if (bytes > firstBytes) {
@@ -48,17 +71,18 @@ AudioResult SoundBuffer::Lock(uint32_t offset, uint32_t bytes, BufferRegion& reg
 }
 
 // Only what the lock handed out goes back; a buffer lost meanwhile keeps its
-// zeroes.
+// zeroes. The staged bytes go with the lock.
 AudioResult SoundBuffer::Unlock(const BufferRegion& region) {
   if (!mLocked || region.first != mStaging.data()) return AudioResult::InvalidParam;
   mLocked = false;
+  const std::vector<uint8_t> staged = std::move(mStaging);
   const uint32_t firstBytes = std::min(mLockBytes, mBytes - mLockOffset);
   const uint32_t written = std::min(region.firstBytes, firstBytes);
   const uint32_t wrapped = std::min(region.secondBytes, mLockBytes - firstBytes);
   std::lock_guard lock(mMixer->Mutex());
   if (mVoice->lost) return AudioResult::BufferLost;
-  std::memcpy(mVoice->Bytes() + mLockOffset, mStaging.data(), written);
-  std::memcpy(mVoice->Bytes(), mStaging.data() + firstBytes, wrapped);
+  WriteChangedPages(mVoice->Bytes() + mLockOffset, staged.data(), written);
+  WriteChangedPages(mVoice->Bytes(), staged.data() + firstBytes, wrapped);
   return AudioResult::Ok;
 }
 
