@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,10 +15,13 @@ namespace sys {
 // mutex.
 struct MixVoice {
   WaveFormat format;
-  // The buffer's bytes, zero at creation; a page of them is had from the
-  // system once something other than silence is written into it.
+  // The buffer's bytes, zero at creation without being written.
   std::vector<int16_t, ZeroedAllocator<int16_t>> samples;
   uint32_t bytes = 0;
+  // From here on the bytes have held silence since the buffer was made and
+  // are neither read nor written, so that their pages are never had from the
+  // system: a short sound played once fills only the start of its buffer.
+  uint32_t soundEnd = 0;
   uint32_t frames = 0;           // whole frames in the buffer
   uint64_t position = 0;         // in frames, 32.32 fixed point: the next frame to mix
   uint64_t step = 0;             // frames advanced per output frame, 32.32 fixed point
@@ -28,6 +32,12 @@ struct MixVoice {
   bool lost = false;
 
   uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(samples.data()); }
+  const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(samples.data()); }
+  // The frames up to the sound's end, a frame it ends inside included.
+  uint32_t SoundFrames() const {
+    const auto align = static_cast<uint32_t>(format.BlockAlign());
+    return std::min(frames, (soundEnd + align - 1) / align);
+  }
   uint32_t PlayCursor() const { return static_cast<uint32_t>(position >> 32) * format.BlockAlign(); }
 };
 

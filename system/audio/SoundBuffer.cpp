@@ -8,18 +8,37 @@
 namespace sys {
 namespace {
 
-// Copies `count` bytes into the buffer's bytes at `to` a page of them at a
-// time, passing over the pages that already hold what would be copied. A
-// stream writes silence after a short sound's end into every buffer it plays
-// once, over the silence the buffer was made with: left alone, those pages
-// are never had from the system.
-void WriteChangedPages(uint8_t* to, const uint8_t* from, size_t count) {
+// Appends the voice's bytes [from, from + count) to `staging`; those past
+// the sound's end are silence, staged without being read.
+void Stage(const MixVoice& voice, uint32_t from, uint32_t count, std::vector<uint8_t>& staging) {
+  const uint32_t sounding = from < voice.soundEnd ? std::min(count, voice.soundEnd - from) : 0;
+  const uint8_t* bytes = voice.Bytes() + from;
+  staging.insert(staging.end(), bytes, bytes + sounding);
+  staging.resize(staging.size() + (count - sounding));
+}
+
+bool IsSilence(const uint8_t* bytes, uint32_t count) {
+  return std::all_of(bytes, bytes + count, [](uint8_t byte) { return byte == 0; });
+}
+
+// Writes `count` staged bytes into the voice from `at` on, a page of the
+// voice at a time, passing over the pages they would leave as they are: up
+// to the sound's end those that already hold them, past it those they leave
+// silent, unread. A stream writes silence after a short sound's end into
+// every buffer it plays once: those pages are never had from the system.
+// A page written past the sound's end moves the end past it.
+void WriteBack(MixVoice& voice, uint32_t at, const uint8_t* from, uint32_t count) {
   static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uint8_t* bytes = voice.Bytes();
   while (count > 0) {
-    const size_t inPage = page - (reinterpret_cast<uintptr_t>(to) & (page - 1));
-    const size_t piece = std::min(count, inPage);
-    if (std::memcmp(to, from, piece) != 0) std::memcpy(to, from, piece);
-    to += piece;
+    const uintptr_t inPage = page - (reinterpret_cast<uintptr_t>(bytes + at) & (page - 1));
+    const auto piece = static_cast<uint32_t>(std::min<uintptr_t>(count, inPage));
+    const bool changes = at < voice.soundEnd ? std::memcmp(bytes + at, from, piece) != 0 : !IsSilence(from, piece);
+    if (changes) {
+      std::memcpy(bytes + at, from, piece);
+      voice.soundEnd = std::max(voice.soundEnd, at + piece);
+    }
+    at += piece;
     from += piece;
     count -= piece;
   }
@@ -54,10 +73,9 @@ AudioResult SoundBuffer::Lock(uint32_t offset, uint32_t bytes, BufferRegion& reg
   std::lock_guard lock(mMixer->Mutex());
   if (mVoice->lost) return AudioResult::BufferLost;
   const uint32_t firstBytes = std::min(bytes, mBytes - offset);
-  const uint8_t* voice = mVoice->Bytes();
   mStaging.reserve(bytes);
-  mStaging.assign(voice + offset, voice + offset + firstBytes);
-  mStaging.insert(mStaging.end(), voice, voice + (bytes - firstBytes));
+  Stage(*mVoice, offset, firstBytes, mStaging);
+  Stage(*mVoice, 0, bytes - firstBytes, mStaging);
   region.first = mStaging.data();
   region.firstBytes = firstBytes;
   if (bytes > firstBytes) {
@@ -81,8 +99,8 @@ AudioResult SoundBuffer::Unlock(const BufferRegion& region) {
   const uint32_t wrapped = std::min(region.secondBytes, mLockBytes - firstBytes);
   std::lock_guard lock(mMixer->Mutex());
   if (mVoice->lost) return AudioResult::BufferLost;
-  WriteChangedPages(mVoice->Bytes() + mLockOffset, staged.data(), written);
-  WriteChangedPages(mVoice->Bytes(), staged.data() + firstBytes, wrapped);
+  WriteBack(*mVoice, mLockOffset, staged.data(), written);
+  WriteBack(*mVoice, 0, staged.data() + firstBytes, wrapped);
   return AudioResult::Ok;
 }
 
@@ -126,7 +144,7 @@ uint32_t SoundBuffer::GetStatus() {
 AudioResult SoundBuffer::Restore() {
   std::lock_guard lock(mMixer->Mutex());
   if (!mVoice->lost) return AudioResult::Ok;
-  std::fill(mVoice->samples.begin(), mVoice->samples.end(), int16_t{0});
+  std::fill_n(mVoice->Bytes(), mVoice->soundEnd, uint8_t{0});
   mVoice->lost = false;
   return AudioResult::Ok;
 }
