@@ -17,10 +17,6 @@ void Stage(const MixVoice& voice, uint32_t from, uint32_t count, std::vector<uin
   staging.resize(staging.size() + (count - sounding));
 }
 
-bool IsSilence(const uint8_t* bytes, uint32_t count) {
-  return std::all_of(bytes, bytes + count, [](uint8_t byte) { return byte == 0; });
-}
-
 // Writes `count` staged bytes into the voice from `at` on, a page of the
 // voice at a time, passing over the pages they would leave as they are: up
 // to the sound's end those that already hold them, past it those they leave
@@ -29,12 +25,13 @@ bool IsSilence(const uint8_t* bytes, uint32_t count) {
 // A page written past the sound's end moves the end past it.
 void WriteBack(MixVoice& voice, uint32_t at, const uint8_t* from, uint32_t count) {
   static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  static const std::vector<uint8_t> silence(page, 0);
   uint8_t* bytes = voice.Bytes();
   while (count > 0) {
     const uintptr_t inPage = page - (reinterpret_cast<uintptr_t>(bytes + at) & (page - 1));
     const auto piece = static_cast<uint32_t>(std::min<uintptr_t>(count, inPage));
-    const bool changes = at < voice.soundEnd ? std::memcmp(bytes + at, from, piece) != 0 : !IsSilence(from, piece);
-    if (changes) {
+    const uint8_t* held = at < voice.soundEnd ? bytes + at : silence.data();
+    if (std::memcmp(held, from, piece) != 0) {
       std::memcpy(bytes + at, from, piece);
       voice.soundEnd = std::max(voice.soundEnd, at + piece);
     }
