@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sys {
 namespace {
@@ -138,6 +139,16 @@ uint32_t Mixer::WriteLead(const MixVoice& voice) const {
   const uint64_t most = uint64_t(voice.format.rate) * kMaxLeadMilliseconds / 1000;
   return static_cast<uint32_t>(std::min(read, most)) * voice.format.BlockAlign();
 }
+
+std::vector<uint8_t> Mixer::TakeStaging() {
+  if (mStagings.empty()) return {};
+  std::vector<uint8_t> staging = std::move(mStagings.back());
+  mStagings.pop_back();
+  staging.clear();
+  return staging;
+}
+
+void Mixer::ReturnStaging(std::vector<uint8_t> staging) { mStagings.push_back(std::move(staging)); }
 
 void Mixer::Tune(MixVoice& voice) {
   voice.step = (uint64_t(voice.format.rate) << 32) / kOutputRate;

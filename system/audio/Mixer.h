@@ -74,6 +74,14 @@ class Mixer {
   // Under the mutex: the playback step and gain for the voice's format and volume.
   static void Tune(MixVoice& voice);
 
+  // Under the mutex: room for the bytes a buffer's lock hands out, and its
+  // return once the buffer is unlocked. A buffer holds it only while locked,
+  // and the mixer keeps what is returned for the next lock: one for each
+  // lock held at once, where every buffer kept its own before, and with no
+  // memory had from the system again at each refill of a streaming buffer.
+  std::vector<uint8_t> TakeStaging();
+  void ReturnStaging(std::vector<uint8_t> staging);
+
  private:
   void MixVoiceInto(MixVoice& voice, int32_t* sums, uint32_t frames);
 
@@ -81,6 +89,7 @@ class Mixer {
   uint32_t mBlockFrames;
   std::vector<std::shared_ptr<MixVoice>> mVoices;
   std::vector<int32_t> mSums;
+  std::vector<std::vector<uint8_t>> mStagings;
 };
 
 }  // namespace sys

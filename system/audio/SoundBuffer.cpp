@@ -70,6 +70,7 @@ AudioResult SoundBuffer::Lock(uint32_t offset, uint32_t bytes, BufferRegion& reg
   std::lock_guard lock(mMixer->Mutex());
   if (mVoice->lost) return AudioResult::BufferLost;
   const uint32_t firstBytes = std::min(bytes, mBytes - offset);
+  mStaging = mMixer->TakeStaging();
   mStaging.reserve(bytes);
   Stage(*mVoice, offset, firstBytes, mStaging);
   Stage(*mVoice, 0, bytes - firstBytes, mStaging);
@@ -86,19 +87,21 @@ AudioResult SoundBuffer::Lock(uint32_t offset, uint32_t bytes, BufferRegion& reg
 }
 
 // Only what the lock handed out goes back; a buffer lost meanwhile keeps its
-// zeroes. The staged bytes go with the lock.
+// zeroes. The staging goes back to the mixer with the lock.
 AudioResult SoundBuffer::Unlock(const BufferRegion& region) {
   if (!mLocked || region.first != mStaging.data()) return AudioResult::InvalidParam;
   mLocked = false;
-  const std::vector<uint8_t> staged = std::move(mStaging);
   const uint32_t firstBytes = std::min(mLockBytes, mBytes - mLockOffset);
   const uint32_t written = std::min(region.firstBytes, firstBytes);
   const uint32_t wrapped = std::min(region.secondBytes, mLockBytes - firstBytes);
   std::lock_guard lock(mMixer->Mutex());
-  if (mVoice->lost) return AudioResult::BufferLost;
-  WriteBack(*mVoice, mLockOffset, staged.data(), written);
-  WriteBack(*mVoice, 0, staged.data() + firstBytes, wrapped);
-  return AudioResult::Ok;
+  const bool lost = mVoice->lost;
+  if (!lost) {
+    WriteBack(*mVoice, mLockOffset, mStaging.data(), written);
+    WriteBack(*mVoice, 0, mStaging.data() + firstBytes, wrapped);
+  }
+  mMixer->ReturnStaging(std::move(mStaging));
+  return lost ? AudioResult::BufferLost : AudioResult::Ok;
 }
 
 AudioResult SoundBuffer::Play(bool looping) {
