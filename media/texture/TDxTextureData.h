@@ -82,7 +82,7 @@ class TDxTextureData final : public TTextureData {
   bool CopyIn(const uint8_t* pixels, int32_t stride, bool viaUtility);
   // A surface's pixels as Lock hands them out when it cannot hand out the
   // surface itself; zero where nothing is written.
-  using LockBuffer = std::vector<uint32_t, sys::gfx::ZeroedAllocator<uint32_t>>;
+  using LockBuffer = std::vector<uint32_t, sys::ZeroedAllocator<uint32_t>>;
 
   // The image's area of the surface into `out`, rows the surface's width apart.
   bool CopyOut(LockBuffer& out);

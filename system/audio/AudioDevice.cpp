@@ -72,7 +72,7 @@ AudioResult AudioDevice::CreateBuffer(const WaveFormat& format, uint32_t bytes,
   voice->frames = bytes / static_cast<uint32_t>(format.BlockAlign());
   Mixer::Tune(*voice);
   try {
-    voice->samples.assign((bytes + 1) / 2, int16_t{0});
+    voice->samples.resize((bytes + 1) / 2);
   } catch (const std::bad_alloc&) {
     WriteLog("A sound buffer of %u bytes could not be had", bytes);
     return AudioResult::OutOfMemory;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sys {
 namespace {
@@ -35,17 +36,19 @@ void Advance(MixVoice& voice, uint64_t by) {
 int32_t Scaled(int32_t sample, int32_t gain) { return (sample * gain + 0x8000) >> 16; }
 
 // Equal rates: runs of samples up to the buffer's end, copied as they are at
-// full volume.
+// full volume; past the sound's end a run only moves the voice on.
 template <int Channels>
 void MixExact(MixVoice& voice, int32_t* sums, uint32_t frames) {
   const int32_t gain = voice.gain;
+  const uint32_t sounding = voice.SoundFrames();
   uint32_t done = 0;
   while (done < frames && voice.playing) {
     const uint32_t at = static_cast<uint32_t>(voice.position >> 32);
     const uint32_t run = std::min(frames - done, voice.frames - at);
+    const uint32_t heard = at < sounding ? std::min(run, sounding - at) : 0;
     const int16_t* in = voice.samples.data() + size_t{at} * Channels;
     int32_t* out = sums + size_t{done} * 2;
-    for (uint32_t i = 0; i < run; ++i) {
+    for (uint32_t i = 0; i < heard; ++i) {
       if constexpr (Channels == 1) {
         const int32_t sample = Scaled(in[i], gain);
         out[2 * i] += sample;
@@ -62,11 +65,13 @@ void MixExact(MixVoice& voice, int32_t* sums, uint32_t frames) {
 
 // Other rates: each output frame lies between two buffer frames and takes
 // the straight line between them. Past the end of a buffer played once
-// comes silence; a looping buffer goes on with its first frame.
+// comes silence; a looping buffer goes on with its first frame. Frames past
+// the sound's end are silence, not read.
 template <int Channels>
 void MixInterpolated(MixVoice& voice, int32_t* sums, uint32_t frames) {
   const int16_t* in = voice.samples.data();
   const uint32_t count = voice.frames;
+  const uint32_t sounding = voice.SoundFrames();
   const int32_t gain = voice.gain;
   for (uint32_t i = 0; i < frames && voice.playing; ++i) {
     const uint32_t at = static_cast<uint32_t>(voice.position >> 32);
@@ -74,8 +79,8 @@ void MixInterpolated(MixVoice& voice, int32_t* sums, uint32_t frames) {
     const int32_t weight = static_cast<int32_t>((voice.position >> 17) & 0x7FFF);
     int32_t mixed[Channels];
     for (int channel = 0; channel < Channels; ++channel) {
-      const int32_t from = in[size_t{at} * Channels + channel];
-      const int32_t to = next < count ? in[size_t{next} * Channels + channel] : 0;
+      const int32_t from = at < sounding ? in[size_t{at} * Channels + channel] : 0;
+      const int32_t to = next < sounding ? in[size_t{next} * Channels + channel] : 0;
       mixed[channel] = Scaled(from + (((to - from) * weight) >> 15), gain);
     }
     sums[2 * i] += mixed[0];
@@ -134,6 +139,16 @@ uint32_t Mixer::WriteLead(const MixVoice& voice) const {
   const uint64_t most = uint64_t(voice.format.rate) * kMaxLeadMilliseconds / 1000;
   return static_cast<uint32_t>(std::min(read, most)) * voice.format.BlockAlign();
 }
+
+std::vector<uint8_t> Mixer::TakeStaging() {
+  if (mStagings.empty()) return {};
+  std::vector<uint8_t> staging = std::move(mStagings.back());
+  mStagings.pop_back();
+  staging.clear();
+  return staging;
+}
+
+void Mixer::ReturnStaging(std::vector<uint8_t> staging) { mStagings.push_back(std::move(staging)); }
 
 void Mixer::Tune(MixVoice& voice) {
   voice.step = (uint64_t(voice.format.rate) << 32) / kOutputRate;

@@ -1,9 +1,47 @@
 #include "system/audio/SoundBuffer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
 namespace sys {
+namespace {
+
+// Appends the voice's bytes [from, from + count) to `staging`; those past
+// the sound's end are silence, staged without being read.
+void Stage(const MixVoice& voice, uint32_t from, uint32_t count, std::vector<uint8_t>& staging) {
+  const uint32_t sounding = from < voice.soundEnd ? std::min(count, voice.soundEnd - from) : 0;
+  const uint8_t* bytes = voice.Bytes() + from;
+  staging.insert(staging.end(), bytes, bytes + sounding);
+  staging.resize(staging.size() + (count - sounding));
+}
+
+// Writes `count` staged bytes into the voice from `at` on, a page of the
+// voice at a time, passing over the pages they would leave as they are: up
+// to the sound's end those that already hold them, past it those they leave
+// silent, unread. A stream writes silence after a short sound's end into
+// every buffer it plays once: those pages are never had from the system.
+// A page written past the sound's end moves the end past it.
+void WriteBack(MixVoice& voice, uint32_t at, const uint8_t* from, uint32_t count) {
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  static const std::vector<uint8_t> silence(page, 0);
+  uint8_t* bytes = voice.Bytes();
+  while (count > 0) {
+    const uintptr_t inPage = page - (reinterpret_cast<uintptr_t>(bytes + at) & (page - 1));
+    const auto piece = static_cast<uint32_t>(std::min<uintptr_t>(count, inPage));
+    const uint8_t* held = at < voice.soundEnd ? bytes + at : silence.data();
+    if (std::memcmp(held, from, piece) != 0) {
+      std::memcpy(bytes + at, from, piece);
+      voice.soundEnd = std::max(voice.soundEnd, at + piece);
+    }
+    at += piece;
+    from += piece;
+    count -= piece;
+  }
+}
+
+}  // namespace
 
 SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, std::shared_ptr<MixVoice> voice)
     : mMixer(std::move(mixer)), mVoice(std::move(voice)), mFormat(mVoice->format), mBytes(mVoice->bytes) {
@@ -32,9 +70,10 @@ AudioResult SoundBuffer::Lock(uint32_t offset, uint32_t bytes, BufferRegion& reg
   std::lock_guard lock(mMixer->Mutex());
   if (mVoice->lost) return AudioResult::BufferLost;
   const uint32_t firstBytes = std::min(bytes, mBytes - offset);
-  mStaging.resize(bytes);
-  std::memcpy(mStaging.data(), mVoice->Bytes() + offset, firstBytes);
-  std::memcpy(mStaging.data() + firstBytes, mVoice->Bytes(), bytes - firstBytes);
+  mStaging = mMixer->TakeStaging();
+  mStaging.reserve(bytes);
+  Stage(*mVoice, offset, firstBytes, mStaging);
+  Stage(*mVoice, 0, bytes - firstBytes, mStaging);
   region.first = mStaging.data();
   region.firstBytes = firstBytes;
   if (bytes > firstBytes) {
@@ -48,7 +87,7 @@ AudioResult SoundBuffer::Lock(uint32_t offset, uint32_t bytes, BufferRegion& reg
 }
 
 // Only what the lock handed out goes back; a buffer lost meanwhile keeps its
-// zeroes.
+// zeroes. The staging goes back to the mixer with the lock.
 AudioResult SoundBuffer::Unlock(const BufferRegion& region) {
   if (!mLocked || region.first != mStaging.data()) return AudioResult::InvalidParam;
   mLocked = false;
@@ -56,10 +95,13 @@ AudioResult SoundBuffer::Unlock(const BufferRegion& region) {
   const uint32_t written = std::min(region.firstBytes, firstBytes);
   const uint32_t wrapped = std::min(region.secondBytes, mLockBytes - firstBytes);
   std::lock_guard lock(mMixer->Mutex());
-  if (mVoice->lost) return AudioResult::BufferLost;
-  std::memcpy(mVoice->Bytes() + mLockOffset, mStaging.data(), written);
-  std::memcpy(mVoice->Bytes(), mStaging.data() + firstBytes, wrapped);
-  return AudioResult::Ok;
+  const bool lost = mVoice->lost;
+  if (!lost) {
+    WriteBack(*mVoice, mLockOffset, mStaging.data(), written);
+    WriteBack(*mVoice, 0, mStaging.data() + firstBytes, wrapped);
+  }
+  mMixer->ReturnStaging(std::move(mStaging));
+  return lost ? AudioResult::BufferLost : AudioResult::Ok;
 }
 
 AudioResult SoundBuffer::Play(bool looping) {
@@ -102,7 +144,7 @@ uint32_t SoundBuffer::GetStatus() {
 AudioResult SoundBuffer::Restore() {
   std::lock_guard lock(mMixer->Mutex());
   if (!mVoice->lost) return AudioResult::Ok;
-  std::fill(mVoice->samples.begin(), mVoice->samples.end(), int16_t{0});
+  std::fill_n(mVoice->Bytes(), mVoice->soundEnd, uint8_t{0});
   mVoice->lost = false;
   return AudioResult::Ok;
 }

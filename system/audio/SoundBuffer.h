@@ -63,7 +63,8 @@ class SoundBuffer {
   const WaveFormat mFormat;
   const uint32_t mBytes;
   std::vector<uint32_t> mNotifications;
-  // The bytes handed out by Lock, written back by Unlock.
+  // The bytes handed out by Lock, written back by Unlock; the mixer's
+  // while locked, since a game plays dozens of buffers at once.
   std::vector<uint8_t> mStaging;
   bool mLocked = false;
   uint32_t mLockOffset = 0;

@@ -234,6 +234,37 @@ TEST_F(SoundBufferTest, ASilentBufferStillMovesOn) {
   EXPECT_EQ(buffer->GetStatus(), 0u) << "played to its end";
 }
 
+// Unlock writes back only the pages whose bytes changed: whatever a lock
+// changes, silence over sound and over silence alike, the buffer then holds
+// every byte written, pages and wrap-around notwithstanding.
+TEST_F(SoundBufferTest, EveryByteWrittenThroughALockIsKeptAcrossPages) {
+  constexpr uint32_t kBytes = 6 * 4096 + 1000;
+  struct Case {
+    uint32_t offset;
+    uint32_t bytes;
+    uint8_t value;  // 0: silence
+  };
+  const Case cases[] = {
+      {4000, 300, 7},         {4090, 8, 0},        {0, 4096, 0},        {4100, 9000, 9}, {8000, 200, 9},
+      {kBytes - 100, 300, 5}, {kBytes - 8, 16, 0}, {4096, 3 * 4096, 0}, {0, kBytes, 3},  {0, kBytes, 0},
+  };
+  auto buffer = Make(kStereo, kBytes);
+  std::vector<uint8_t> expected(kBytes, 0);
+  for (const Case& c : cases) {
+    BufferRegion region;
+    ASSERT_EQ(buffer->Lock(c.offset, c.bytes, region), AudioResult::Ok);
+    std::memset(region.first, c.value, region.firstBytes);
+    if (region.second) std::memset(region.second, c.value, region.secondBytes);
+    ASSERT_EQ(buffer->Unlock(region), AudioResult::Ok);
+    for (uint32_t i = 0; i < c.bytes; ++i) expected[(c.offset + i) % kBytes] = c.value;
+
+    ASSERT_EQ(buffer->Lock(0, kBytes, region), AudioResult::Ok);
+    EXPECT_EQ(std::vector<uint8_t>(region.first, region.first + kBytes), expected)
+        << c.bytes << " bytes of " << int(c.value) << " from " << c.offset;
+    ASSERT_EQ(buffer->Unlock(region), AudioResult::Ok);
+  }
+}
+
 TEST_F(SoundBufferTest, NotificationPositionsAreKeptWhenInsideTheBuffer) {
   auto buffer = Make(kStereo, 16);
   const uint32_t positions[] = {0, 8};
