@@ -13,6 +13,17 @@ bool FitsSixteenBits(int32_t value) {
 
 }  // namespace
 
+// Room up to the bounds is taken at once, which costs no memory until it is
+// written. Grown as it fills, the cache would copy what it holds into fresh
+// memory at each step, on the very frame that grows it: the first frames of
+// an animated text record thousands of spans each, and the frame that took
+// the spans to their bound came several milliseconds late.
+VecSpanCache::VecSpanCache() {
+  mPrograms.reserve(kMaxProgramBytes);
+  mColours.reserve(kMaxColours);
+  mSpans.reserve(kMaxSpans);
+}
+
 size_t VecSpanCache::KeyHash::operator()(const Key& key) const {
   uint64_t hash = 0x9E3779B97F4A7C15u;
   for (uint32_t word : key) {

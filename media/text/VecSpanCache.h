@@ -38,6 +38,8 @@ class VecSpanCache {
   static constexpr size_t kMaxColours = 65536;
   static constexpr size_t kMaxProgramBytes = 1 << 20;
 
+  VecSpanCache();
+
   // Pixels [left, right) of a row in colour slot `colour`, covering
   // `samples` (1 to 32).
   struct Span {
