@@ -38,10 +38,21 @@ int32_t TMemSpooler::ReadOnce(uint8_t* buffer, int32_t bytes, bool& ended) {
     ended = mPosition >= mData.PcmBytes();
     return read;
   }
+  const std::vector<uint8_t>& opening = mData.Opening();
+  if (mPosition < static_cast<int64_t>(opening.size())) return ReadOpening(opening, buffer, bytes);
   if (decoder->TellByte() != mPosition) decoder->SeekByte(mPosition);
   const int32_t read = decoder->Read(buffer, bytes);
+  if (mPosition == 0 && read > 0) mData.KeepOpening(buffer, read);
   mPosition = decoder->TellByte();
   ended = read < bytes;
+  return read;
+}
+
+// What lies beyond the opening is read from the decoder on the next read.
+int32_t TMemSpooler::ReadOpening(const std::vector<uint8_t>& opening, uint8_t* buffer, int32_t bytes) {
+  const int32_t read = int32_t(std::min<int64_t>(bytes, int64_t(opening.size()) - mPosition));
+  std::memcpy(buffer, opening.data() + mPosition, size_t(read));
+  mPosition += read;
   return read;
 }
 

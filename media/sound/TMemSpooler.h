@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "media/sound/TStreamSpooler.h"
 
 class TSoundData;
 
 // The source of one playing instance of a sound: its decoded PCM or its
-// decoder, from a byte position that reads of any size may leave inside a
-// frame. Instances of one streamed sound share its decoder, each seeking to
+// decoder (past the opening the sound keeps, read from there), from a byte
+// position that reads of any size may leave inside a frame. Instances of one streamed sound share its decoder, each seeking to
 // its own position; they all read on the sound thread under the sound
 // manager's lock. The stream that reads it holds the sound alive.
 class TMemSpooler final : public TStreamSpooler {
@@ -25,6 +26,8 @@ class TMemSpooler final : public TStreamSpooler {
  private:
   // Reads what it can up to the end; `ended` when the end was reached.
   int32_t ReadOnce(uint8_t* buffer, int32_t bytes, bool& ended);
+  // From the PCM its sound kept of its start, which holds mPosition.
+  int32_t ReadOpening(const std::vector<uint8_t>& opening, uint8_t* buffer, int32_t bytes);
   void StartOver();
 
   TSoundData& mData;

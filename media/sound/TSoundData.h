@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,6 +68,12 @@ class TSoundData final : public TStreamNotify {
   int32_t PcmBytes() const { return mPcmBytes; }
   // Sounds decoded while they play; null for decoded ones.
   OggDecoder* Decoder() { return mDecoder.get(); }
+  // A sound decoded while it plays keeps the PCM its first read from the
+  // start decoded: the frame that starts the sound fills the first half of
+  // its buffer, and decoding that second of a stereo jingle took 2 ms of
+  // the frame each time a level started it again. Empty until then.
+  const std::vector<uint8_t>& Opening() const { return mOpening; }
+  void KeepOpening(const uint8_t* pcm, int32_t bytes) { mOpening.assign(pcm, pcm + std::max(bytes, 0)); }
 
   std::map<int32_t, Entry>& Handles() { return mHandles; }
   // A fresh play handle.
@@ -91,5 +98,6 @@ class TSoundData final : public TStreamNotify {
   int32_t mRate = 0;
   double mLength = 0;
   std::unique_ptr<OggDecoder> mDecoder;
+  std::vector<uint8_t> mOpening;
   bool mDecodeWaiting = false;
 };

@@ -568,9 +568,34 @@ std::string ReadInTurns(TStreamSpooler& first, TStreamSpooler& second, int32_t s
 // A read that ends inside a frame keeps the rest of the frame for the next
 // read, on every path a sound's PCM takes, and a seek drops what was kept.
 // Two instances of a streamed sound share its decoder, each at its own byte.
+// A streamed sound keeps what its first read from the start decoded (here a
+// first instance's read ending inside a frame, all of the brief mono clip,
+// part of the stereo one; none where the first instance began further on),
+// and later instances read that before the rest.
 TEST_F(SoundTest, ReadsOfAnySizeGiveTheWholeDecodeBitForBit) {
   constexpr float kSeekSeconds = 0.25f;
   constexpr int32_t kBeforeSeek = 1001;
+  constexpr int32_t kFirstRead = 50001;
+  // Reads kBeforeSeek bytes, seeks to kSeekSeconds and reads on to the end.
+  const auto readSoughtToEnd = [](TMemSpooler& spooler, int32_t size) {
+    std::vector<uint8_t> before(kBeforeSeek);
+    int32_t got = 0;
+    spooler.Read(kBeforeSeek, before.data(), got, false);
+    spooler.SeekTime(kSeekSeconds);
+    return ReadToEnd(spooler, size);
+  };
+  // A sound of its own for each clip, size and start, whose first instance
+  // reads kFirstRead bytes from `firstFrom` seconds.
+  const auto freshStreamed = [this](const std::string& kind, int32_t size, float firstFrom) {
+    const int32_t group = size * 2 + (firstFrom > 0 ? 1 : 0);
+    std::shared_ptr<TSound> sound = Load(kind, false, "?group=" + std::to_string(group));
+    TMemSpooler first(sound->Data());
+    if (firstFrom > 0) first.SeekTime(firstFrom);
+    std::vector<uint8_t> read(kFirstRead);
+    int32_t got = 0;
+    first.Read(kFirstRead, read.data(), got, false);
+    return sound;
+  };
   struct Path {
     const char* name;
     bool seeks;  // reads kBeforeSeek bytes, seeks to kSeekSeconds and reads on
@@ -602,24 +627,34 @@ TEST_F(SoundTest, ReadsOfAnySizeGiveTheWholeDecodeBitForBit) {
          return ReadToEnd(spooler, size);
        }},
       {"streamed sound after a seek", true,
-       [this](const std::string& kind, int32_t size) {
+       [this, &readSoughtToEnd](const std::string& kind, int32_t size) {
          std::shared_ptr<TSound> sound = Load(kind, false);
          TMemSpooler spooler(sound->Data());
-         std::vector<uint8_t> before(kBeforeSeek);
-         int32_t got = 0;
-         spooler.Read(kBeforeSeek, before.data(), got, false);
-         spooler.SeekTime(kSeekSeconds);
-         return ReadToEnd(spooler, size);
+         return readSoughtToEnd(spooler, size);
        }},
       {"in-memory sound after a seek", true,
-       [this](const std::string& kind, int32_t size) {
+       [this, &readSoughtToEnd](const std::string& kind, int32_t size) {
          std::shared_ptr<TSound> sound = Load(kind, true);
          TMemSpooler spooler(sound->Data());
-         std::vector<uint8_t> before(kBeforeSeek);
-         int32_t got = 0;
-         spooler.Read(kBeforeSeek, before.data(), got, false);
-         spooler.SeekTime(kSeekSeconds);
-         return ReadToEnd(spooler, size);
+         return readSoughtToEnd(spooler, size);
+       }},
+      {"streamed sound again, from what its first read kept", false,
+       [&freshStreamed](const std::string& kind, int32_t size) {
+         std::shared_ptr<TSound> sound = freshStreamed(kind, size, 0.0f);
+         TMemSpooler again(sound->Data());
+         return ReadToEnd(again, size);
+       }},
+      {"streamed sound again, from the start, after a first instance began further on", false,
+       [&freshStreamed](const std::string& kind, int32_t size) {
+         std::shared_ptr<TSound> sound = freshStreamed(kind, size, kSeekSeconds);
+         TMemSpooler again(sound->Data());
+         return ReadToEnd(again, size);
+       }},
+      {"streamed sound again, sought into what its first read kept", true,
+       [&freshStreamed, &readSoughtToEnd](const std::string& kind, int32_t size) {
+         std::shared_ptr<TSound> sound = freshStreamed(kind, size, 0.0f);
+         TMemSpooler again(sound->Data());
+         return readSoughtToEnd(again, size);
        }},
       {"two instances of a streamed sound, reading in turn", false,
        [this](const std::string& kind, int32_t size) {
