@@ -310,8 +310,9 @@ Span Rasterizer::SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y,
   return span;
 }
 
-void Rasterizer::TexelBasesAt(const Planes& planes, const TextureLevel& level, double x, double y, float& s,
-                              float& t) {
+// Inlined: the shape's rows call it once a row.
+[[gnu::always_inline]] inline void Rasterizer::TexelBasesAt(const Planes& planes, const TextureLevel& level, double x,
+                                                            double y, float& s, float& t) {
   const double sScale = level.width, tScale = level.height;
   s = Finite(planes.plane[kU].At(x, y) * sScale);
   t = Finite(planes.plane[kV].At(x, y) * tScale);
