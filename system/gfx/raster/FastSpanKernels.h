@@ -12,6 +12,11 @@
 #include <cstdint>
 #include <type_traits>
 
+#include <emmintrin.h>
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
 #include "system/gfx/raster/FastSpanPaths.h"
 
 namespace sys::gfx {
@@ -145,13 +150,16 @@ struct Kernels {
 
   // The corners blended; `clear` (and no blending) where every corner has
   // alpha 0 and the fast draw leaves the target as it is for that. With no
-  // weight on the second row, the first row's lerp.
-  [[gnu::always_inline]] static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow, bool& clear) {
+  // weight on the second row, the first row's lerp. `alphaOr` is or-ed into
+  // the corners' alpha: as every channel is lerped apart, into the result's
+  // once, which gives the same bits.
+  [[gnu::always_inline]] static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow,
+                                          I alphaOr, bool& clear) {
     const I any = V::Or(V::Or(corners[0], corners[1]), V::Or(corners[2], corners[3]));
-    clear = draw.clearLeaves && NoAlpha(any);
+    clear = draw.clearLeaves && NoAlpha(V::Or(any, alphaOr));
     if (clear) return V::Zero();
-    if (oneRow) return Horizontal(corners[0], corners[1], weightU);
-    return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
+    if (oneRow) return V::Or(Horizontal(corners[0], corners[1], weightU), alphaOr);
+    return V::Or(Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV), alphaOr);
   }
 
   // Columns i0 and i1 of the row at offset `row` from `base`. Where every
@@ -217,7 +225,7 @@ struct Kernels {
       } else {
         Corners(draw.texels, rowOffset0, rowOffset1, oneRow, i0, i1, alphaOr, corners);
       }
-      return Blended(draw, corners, weightU, weightV, oneRow, clear);
+      return Blended(draw, corners, weightU, weightV, oneRow, V::Zero(), clear);
     }
     const FastSpan& span;
     const FastDraw& draw;
@@ -243,7 +251,7 @@ struct Kernels {
       const I row1 = V::Mullo32(Address(V::Add32(j, V::Splat(1)), draw.height, draw.wrapMaskV), stride);
       I corners[4];
       Corners(draw.texels, row0, row1, false, i0, i1, alphaOr, corners);
-      return Blended(draw, corners, weightU, weightV, false, clear);
+      return Blended(draw, corners, weightU, weightV, false, V::Zero(), clear);
     }
     const FastSpan& span;
     const FastDraw& draw;
@@ -268,8 +276,7 @@ struct Kernels {
       I corners[4];
       V::GatherPairs(draw.texels, at, corners[0], corners[1]);
       V::GatherPairs(draw.texels + draw.stride, at, corners[2], corners[3]);
-      for (I& corner : corners) corner = V::Or(corner, this->alphaOr);
-      return Blended(draw, corners, weightU, weightV, false, clear);
+      return Blended(draw, corners, weightU, weightV, false, this->alphaOr, clear);
     }
   };
 
@@ -374,6 +381,10 @@ struct Kernels {
     // where those surely read inside the level alone (else they are read
     // with addressing).
     void Of(const FastSpan& row, int32_t& first, int32_t& end, bool& inside) const {
+      if (paired) {
+        OfPaired(row, first, end, inside);
+        return;
+      }
       const int32_t count = row.count;
       const float s = row.s.base, t = row.t.base;
       const double strayU = u.Stray(s, count), strayV = v.Stray(t, count);
@@ -398,11 +409,74 @@ struct Kernels {
                v.Within(t, end - 1, strayV);
     }
 
+    // The floor of each lane, for lanes within 2^31 of 0.
+    static __m128d Floor(__m128d x) {
+#if defined(__SSE4_1__)
+      return _mm_floor_pd(x);
+#else
+      const __m128d truncated = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x));
+      return _mm_sub_pd(truncated, _mm_and_pd(_mm_cmpgt_pd(truncated, x), _mm_set1_pd(1.0)));
+#endif
+    }
+
+    // What Of works out with u in the low lane and v in the high one, the
+    // same sums in the same order, where both steps are not 0 and the box
+    // holds texels. A lead or a trail is held within [0, count] as Pixel
+    // holds it, and so it may be before it is rounded, first to [-1,
+    // count + 1]: the rounding then stays within 2^31.
+    void OfPaired(const FastSpan& row, int32_t& first, int32_t& end, bool& inside) const {
+      const int32_t count = row.count;
+      const __m128d whole = _mm_set1_pd(static_cast<double>(count));
+      const __m128d one = _mm_set1_pd(1.0), none = _mm_setzero_pd();
+      const __m128d base = _mm_cvtps_pd(_mm_setr_ps(row.s.base, row.t.base, 0, 0));
+      const __m128d absBase = _mm_andnot_pd(_mm_set1_pd(-0.0), base);
+      // Stray's sum, its division by 2^21 a multiplication that rounds alike.
+      const __m128d stray =
+          _mm_mul_pd(_mm_add_pd(_mm_add_pd(absBase, _mm_mul_pd(absStep, whole)), one), _mm_set1_pd(1.0 / (1 << 21)));
+      const __m128d spread = _mm_mul_pd(stray, absInverse);
+      auto held = [&](__m128d at) { return _mm_min_pd(_mm_max_pd(at, _mm_set1_pd(-1.0)), _mm_add_pd(whole, one)); };
+      // LeadEnd's ceiling as the floor of its negation, TrailStart's floor.
+      const __m128d lead = _mm_mul_pd(_mm_sub_pd(leadEdge, base), inverse);
+      const __m128d leadEnd = _mm_sub_pd(none, Floor(_mm_sub_pd(none, held(_mm_sub_pd(lead, spread)))));
+      const __m128d trail = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(trailEdge, base), inverse), spread);
+      const __m128d trailStart = _mm_add_pd(Floor(held(trail)), one);
+      // An axis that reads no texel outside the box at a row's start (or
+      // end) leaves none out there.
+      const __m128d leads = _mm_and_pd(_mm_min_pd(_mm_max_pd(leadEnd, none), whole), leadMask);
+      const __m128d trailsClamped = _mm_min_pd(_mm_max_pd(trailStart, none), whole);
+      const __m128d trails = _mm_or_pd(_mm_and_pd(trailMask, trailsClamped), _mm_andnot_pd(trailMask, whole));
+      first = static_cast<int32_t>(_mm_cvtsd_f64(_mm_max_sd(leads, _mm_unpackhi_pd(leads, leads))));
+      end = static_cast<int32_t>(_mm_cvtsd_f64(_mm_min_sd(trails, _mm_unpackhi_pd(trails, trails))));
+      inside = false;
+      if (first >= end) return;
+      if (boxWellInside && _mm_movemask_pd(_mm_cmplt_pd(stray, _mm_set1_pd(0.5))) == 0b11) {
+        inside = true;
+        return;
+      }
+      const double strayU = _mm_cvtsd_f64(stray), strayV = _mm_cvtsd_f64(_mm_unpackhi_pd(stray, stray));
+      const float s = row.s.base, t = row.t.base;
+      inside = u.Within(s, first, strayU) && u.Within(s, end - 1, strayU) && v.Within(t, first, strayV) &&
+               v.Within(t, end - 1, strayV);
+    }
+
+    static __m128d Mask(bool u, bool v) {
+      return _mm_castsi128_pd(_mm_setr_epi32(-static_cast<int32_t>(u), -static_cast<int32_t>(u),
+                                             -static_cast<int32_t>(v), -static_cast<int32_t>(v)));
+    }
+
     const FastDraw& draw;
     bool boxed;
     Axis u;
     Axis v;
     bool boxWellInside;
+    bool paired = boxed && !draw.opaque.IsEmpty() && u.step != 0 && v.step != 0;
+    __m128d absStep = _mm_setr_pd(std::abs(double{u.step}), std::abs(double{v.step}));
+    __m128d inverse = _mm_setr_pd(u.inverse, v.inverse);
+    __m128d absInverse = _mm_setr_pd(std::abs(u.inverse), std::abs(v.inverse));
+    __m128d leadEdge = _mm_setr_pd(u.leadEdge, v.leadEdge);
+    __m128d trailEdge = _mm_setr_pd(u.trailEdge, v.trailEdge);
+    __m128d leadMask = Mask(u.leads, v.leads);
+    __m128d trailMask = Mask(u.trails, v.trails);
   };
 
   // ---- writing ---------------------------------------------------------------
@@ -513,7 +587,8 @@ struct Kernels {
     }
     const I destination = inside == N ? V::Load(at) : V::LoadPart(at, inside);
     const I value = V::And(blend(colour, destination), written);
-    const I result = !kTested || V::AllOnes(keep) ? value : V::Select(keep, value, destination);
+    // One select costs less than telling whether every lane passed.
+    const I result = kTested ? V::Select(keep, value, destination) : value;
     if (inside == N) {
       V::Store(at, result);
     } else {
