@@ -414,7 +414,7 @@ struct Kernels {
     // holds texels. Where the row's pixels surely read inside the level,
     // they also leave out those that read only texels past the box's
     // diagonals.
-    void OfPaired(const FastSpan& row, int32_t& first, int32_t& end, bool& inside) const {
+    [[gnu::always_inline]] void OfPaired(const FastSpan& row, int32_t& first, int32_t& end, bool& inside) const {
       const int32_t count = row.count;
       const __m128d whole = _mm_set1_pd(static_cast<double>(count));
       const __m128d base = _mm_cvtps_pd(_mm_setr_ps(row.s.base, row.t.base, 0, 0));
@@ -465,13 +465,18 @@ struct Kernels {
       // Axis's LeadEnd and TrailStart of both lanes for rows of `whole`
       // pixels from `base` straying `stray`, the greatest lead end and the
       // least trail start. Each is held within [0, count] as Pixel holds
-      // it, and so may be before it is rounded, first to [-1, count + 1]:
-      // the rounding then stays within 2^31. The ceiling is the floor of
-      // the negation.
-      void Runs(__m128d base, __m128d stray, __m128d whole, int32_t& first, int32_t& end) const {
+      // it, and so may be before it is rounded (where the floor is made of
+      // conversions to integers), first to [-1, count + 1]: the rounding
+      // then stays within 2^31. The ceiling is the floor of the negation.
+      [[gnu::always_inline]] void Runs(__m128d base, __m128d stray, __m128d whole, int32_t& first,
+                                       int32_t& end) const {
         const __m128d one = _mm_set1_pd(1.0), none = _mm_setzero_pd();
         const __m128d spread = _mm_mul_pd(stray, absInverse);
+#if defined(__SSE4_1__)
+        auto held = [](__m128d at) { return at; };
+#else
         auto held = [&](__m128d at) { return _mm_min_pd(_mm_max_pd(at, _mm_set1_pd(-1.0)), _mm_add_pd(whole, one)); };
+#endif
         const __m128d lead = _mm_sub_pd(_mm_mul_pd(_mm_sub_pd(leadEdge, base), inverse), spread);
         const __m128d leadEnd = _mm_sub_pd(none, Floor(_mm_sub_pd(none, held(lead))));
         const __m128d trail = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(trailEdge, base), inverse), spread);
@@ -702,16 +707,29 @@ struct Kernels {
       WithWriting(draw, [&](auto tested, auto staged) {
         const Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(span));
         const Writer<AffineBilinear> affine = WriterOf(draw, AffineBilinear(span));
-        for (int32_t r = 0; r < count; ++r) {
-          place(r, span);
+        // The rows' runs are worked out for some rows at a time before any
+        // is drawn: apart from each other, their long chains of sums then
+        // overlap instead of each holding up its row's drawing.
+        struct Run {
           int32_t first, end;
           bool inside;
-          showing.Of(span, first, end, inside);
-          if (first >= end) continue;
-          if (inside) {
-            WriteRun<tested, staged>(interior, blend, span.target, first, end);
-          } else {
-            WriteRun<tested, staged>(affine, blend, span.target, first, end);
+        };
+        Run runs[kBoxRows];
+        for (int32_t top = 0; top < count; top += kBoxRows) {
+          const int32_t rows = std::min(kBoxRows, count - top);
+          for (int32_t r = 0; r < rows; ++r) {
+            place(top + r, span);
+            showing.Of(span, runs[r].first, runs[r].end, runs[r].inside);
+          }
+          for (int32_t r = 0; r < rows; ++r) {
+            const Run& run = runs[r];
+            if (run.first >= run.end) continue;
+            place(top + r, span);
+            if (run.inside) {
+              WriteRun<tested, staged>(interior, blend, span.target, run.first, run.end);
+            } else {
+              WriteRun<tested, staged>(affine, blend, span.target, run.first, run.end);
+            }
           }
         }
       });

@@ -108,15 +108,20 @@ bool StageReadsDiffuse(const TextureStage& stage) {
   return StageReads(stage, TextureArg::Diffuse) || StageReads(stage, TextureArg::Current);
 }
 
-void VertexValues(const TransformedVertex& v, bool perspective, double (&out)[kAttributeCount]) {
+// Attribute n of a vertex, times 1/w with perspective: worked out for the
+// attributes whose planes are read alone.
+double VertexValue(const TransformedVertex& v, int n, bool perspective) {
   const double q = perspective ? v.rhw : 1.0;
-  out[kQ] = q;
-  out[kZ] = v.z;
-  out[kU] = v.u * q;
-  out[kV] = v.v * q;
-  for (int c = 0; c < 4; ++c) {
-    out[kDiffuse + c] = ((v.diffuse >> (8 * c)) & 0xFF) * q;
-    out[kSpecular + c] = ((v.specular >> (8 * c)) & 0xFF) * q;
+  switch (n) {
+    case kQ: return q;
+    case kZ: return v.z;
+    case kU: return v.u * q;
+    case kV: return v.v * q;
+    default: {
+      const uint32_t colour = n < kSpecular ? v.diffuse : v.specular;
+      const int channel = n < kSpecular ? n - kDiffuse : n - kSpecular;
+      return ((colour >> (8 * channel)) & 0xFF) * q;
+    }
   }
 }
 
@@ -331,15 +336,12 @@ bool Rasterizer::TrianglePlanes(const TransformedVertex& a, const TransformedVer
   if (!(det != 0) || !std::isfinite(det)) return false;
   const uint32_t read = PlanesRead(setup);
   if (read == 0) return true;
-  double values[3][kAttributeCount];
-  VertexValues(a, setup.perspective, values[0]);
-  VertexValues(b, setup.perspective, values[1]);
-  VertexValues(c, setup.perspective, values[2]);
   for (uint32_t left = read; left != 0; left &= left - 1) {
     const int n = std::countr_zero(left);
-    const double f1 = values[1][n] - values[0][n];
-    const double f2 = values[2][n] - values[0][n];
-    planes.plane[n] = {a.x, a.y, values[0][n], (f1 * y2 - f2 * y1) / det, (f2 * x1 - f1 * x2) / det};
+    const double at = VertexValue(a, n, setup.perspective);
+    const double f1 = VertexValue(b, n, setup.perspective) - at;
+    const double f2 = VertexValue(c, n, setup.perspective) - at;
+    planes.plane[n] = {a.x, a.y, at, (f1 * y2 - f2 * y1) / det, (f2 * x1 - f1 * x2) / det};
   }
   return true;
 }
@@ -554,13 +556,11 @@ void Rasterizer::DrawLine(const TransformedVertex& a, const TransformedVertex& b
   // Attributes change along the major axis only.
   Planes planes;
   if (const uint32_t read = PlanesRead(setup); read != 0) {
-    double values[2][kAttributeCount];
-    VertexValues(a, setup.perspective, values[0]);
-    VertexValues(b, setup.perspective, values[1]);
     for (uint32_t left = read; left != 0; left &= left - 1) {
       const int n = std::countr_zero(left);
-      const double change = values[1][n] - values[0][n];
-      planes.plane[n] = {a.x, a.y, values[0][n], xMajor ? change / dx : 0, xMajor ? 0 : change / dy};
+      const double at = VertexValue(a, n, setup.perspective);
+      const double change = VertexValue(b, n, setup.perspective) - at;
+      planes.plane[n] = {a.x, a.y, at, xMajor ? change / dx : 0, xMajor ? 0 : change / dy};
     }
   }
   Finish(setup, planes);
