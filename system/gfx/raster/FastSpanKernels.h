@@ -153,10 +153,10 @@ struct Kernels {
   // weight on the second row, the first row's lerp. `alphaOr` is or-ed into
   // the corners' alpha: as every channel is lerped apart, into the result's
   // once, which gives the same bits.
-  [[gnu::always_inline]] static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow,
+  [[gnu::always_inline]] static I Blended(bool clearLeaves, const I (&corners)[4], I weightU, I weightV, bool oneRow,
                                           I alphaOr, bool& clear) {
     const I any = V::Or(V::Or(corners[0], corners[1]), V::Or(corners[2], corners[3]));
-    clear = draw.clearLeaves && NoAlpha(V::Or(any, alphaOr));
+    clear = clearLeaves && NoAlpha(V::Or(any, alphaOr));
     if (clear) return V::Zero();
     if (oneRow) return V::Or(Horizontal(corners[0], corners[1], weightU), alphaOr);
     return V::Or(Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV), alphaOr);
@@ -225,7 +225,7 @@ struct Kernels {
       } else {
         Corners(draw.texels, rowOffset0, rowOffset1, oneRow, i0, i1, alphaOr, corners);
       }
-      return Blended(draw, corners, weightU, weightV, oneRow, V::Zero(), clear);
+      return Blended(draw.clearLeaves, corners, weightU, weightV, oneRow, V::Zero(), clear);
     }
     const FastSpan& span;
     const FastDraw& draw;
@@ -251,7 +251,7 @@ struct Kernels {
       const I row1 = V::Mullo32(Address(V::Add32(j, V::Splat(1)), draw.height, draw.wrapMaskV), stride);
       I corners[4];
       Corners(draw.texels, row0, row1, false, i0, i1, alphaOr, corners);
-      return Blended(draw, corners, weightU, weightV, false, V::Zero(), clear);
+      return Blended(draw.clearLeaves, corners, weightU, weightV, false, V::Zero(), clear);
     }
     const FastSpan& span;
     const FastDraw& draw;
@@ -264,8 +264,13 @@ struct Kernels {
   // bottom row the top one. The lanes past the span's last pixel may lie
   // outside: they read the level's first texels instead, whose colour
   // lands nowhere (at most it keeps a group from being left out as clear).
+  //
+  // Where the rows' runs already leave out the pixels past the opaque box
+  // (`cut`), a group whose texels all have alpha 0 is rare: it is blended
+  // as any other, to the same bytes, without first being looked for.
   struct InteriorBilinear : AffineBilinear {
-    using AffineBilinear::AffineBilinear;
+    InteriorBilinear(const FastSpan& span, bool cut)
+        : AffineBilinear(span), lookForClear(this->draw.clearLeaves && !cut) {}
     [[gnu::always_inline]] I At(int32_t k, int32_t inside, bool& clear) const {
       const FastDraw& draw = this->draw;
       I weightU, weightV;
@@ -276,8 +281,9 @@ struct Kernels {
       I corners[4];
       V::GatherPairs(draw.texels, at, corners[0], corners[1]);
       V::GatherPairs(draw.texels + draw.stride, at, corners[2], corners[3]);
-      return Blended(draw, corners, weightU, weightV, false, this->alphaOr, clear);
+      return Blended(lookForClear, corners, weightU, weightV, false, this->alphaOr, clear);
     }
+    bool lookForClear;
   };
 
   // ---- the turned walk's pixels that show ---------------------------------------
@@ -705,7 +711,7 @@ struct Kernels {
     const Showing showing(span);
     WithBlend(draw.writing, [&](auto blend) {
       WithWriting(draw, [&](auto tested, auto staged) {
-        const Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(span));
+        const Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(span, showing.boxed));
         const Writer<AffineBilinear> affine = WriterOf(draw, AffineBilinear(span));
         // The rows' runs are worked out for some rows at a time before any
         // is drawn: apart from each other, their long chains of sums then
