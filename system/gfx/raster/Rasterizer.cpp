@@ -307,8 +307,8 @@ Span Rasterizer::SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y,
     const LevelChoice choice = planes.fixedLevel ? planes.level : ChooseLevel(planes, x, y);
     span.level = &mTexture->levels[choice.level];
     span.filter = choice.filter;
-    TexelBasesAt(planes, *span.level, x, y, span.s.base, span.t.base);
     const double sScale = span.level->width, tScale = span.level->height;
+    TexelBasesAt(planes, sScale, tScale, x, y, span.s.base, span.t.base);
     span.s.step = Finite(planes.plane[kU].dx * sScale);
     span.t.step = Finite(planes.plane[kV].dx * tScale);
   }
@@ -316,11 +316,10 @@ Span Rasterizer::SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y,
 }
 
 // Inlined: the shape's rows call it once a row.
-[[gnu::always_inline]] inline void Rasterizer::TexelBasesAt(const Planes& planes, const TextureLevel& level, double x,
-                                                            double y, float& s, float& t) {
-  const double sScale = level.width, tScale = level.height;
-  s = Finite(planes.plane[kU].At(x, y) * sScale);
-  t = Finite(planes.plane[kV].At(x, y) * tScale);
+[[gnu::always_inline]] inline void Rasterizer::TexelBasesAt(const Planes& planes, double width, double height,
+                                                            double x, double y, float& s, float& t) {
+  s = Finite(planes.plane[kU].At(x, y) * width);
+  t = Finite(planes.plane[kV].At(x, y) * height);
 }
 
 void Rasterizer::EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left,
@@ -398,11 +397,12 @@ void Rasterizer::FillShape(const DrawSetup& setup, const Planes& planes, const C
   ShapeRows shape;
   shape.rows = rows;
   const TextureLevel& level = mTexture->levels[planes.level.level];
+  const double width = level.width, height = level.height;
   outline.Scan(mViewport, [&](int32_t y, int32_t left, int32_t right) {
     if (shape.count == 0) shape.first = SpanAt(setup, planes, y, left, right);
     ShapeRow& row = rows[shape.count];
     row.x = left, row.y = y, row.count = right - left;
-    TexelBasesAt(planes, level, left, y, row.s, row.t);
+    TexelBasesAt(planes, width, height, left, y, row.s, row.t);
     if (++shape.count == kBoxRows) {
       mShapeShader(setup, shape, mShader);
       shape.count = 0;
