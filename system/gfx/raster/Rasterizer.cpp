@@ -599,9 +599,12 @@ void Rasterizer::DrawLine(const TransformedVertex& a, const TransformedVertex& b
 // interpolate, as text is drawn: every pixel lands on the row nearest to
 // it, in one run.
 void Rasterizer::DrawFlatRow(const DrawSetup& setup, double start, double end, double y) const {
-  FlatSpan pixels;
-  Planes none;  // nothing is interpolated: none of its planes is read
-  if (RowPixels(start, end, y, pixels)) EmitSpan(setup, none, pixels.y, pixels.x, pixels.x + pixels.count);
+  // Nothing is interpolated: the span is its place alone.
+  if (FlatSpan pixels; RowPixels(start, end, y, pixels)) {
+    Span span;
+    span.x = pixels.x, span.y = pixels.y, span.count = pixels.count;
+    mShader(setup, span);
+  }
 }
 
 bool Rasterizer::RowPixels(double start, double end, double y, FlatSpan& pixels) const {
