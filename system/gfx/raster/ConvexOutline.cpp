@@ -15,6 +15,14 @@ int64_t CeilDiv(int64_t n, int64_t d) { return n / d + (n % d > 0); }
 // The greatest whole number not above n / d, for d > 0.
 int64_t FloorDiv(int64_t n, int64_t d) { return n / d - (n % d < 0); }
 
+// The nearest whole number to a finite v within 2^62, halves away from 0
+// (as std::llround, without the call): v less its truncation is exact.
+int64_t RoundHalfAway(double v) {
+  const auto whole = static_cast<int64_t>(v);
+  const double rest = v - static_cast<double>(whole);
+  return whole + (rest >= 0.5) - (rest <= -0.5);
+}
+
 struct Point {
   double at[2];  // x, y
 };
@@ -73,7 +81,7 @@ ConvexOutline::ConvexOutline(const TransformedVertex* const* corners, int count)
   }
   mCount = count;
   for (int k = 0; k < count; ++k) {
-    mCorners[k] = {std::llround(points[k].at[0] * kSubPixel), std::llround(points[k].at[1] * kSubPixel)};
+    mCorners[k] = {RoundHalfAway(points[k].at[0] * kSubPixel), RoundHalfAway(points[k].at[1] * kSubPixel)};
   }
 }
 

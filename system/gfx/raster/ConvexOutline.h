@@ -66,14 +66,14 @@ class ConvexOutline {
     int64_t denominator;
     int64_t stepColumns, stepShortfall;
 
+    // Without a branch: whether the shortfall carries changes from row to
+    // row as the side's slope has it, which no prediction follows.
     int64_t Next() {
       const int64_t at = column;
-      column += stepColumns;
       shortfall -= stepShortfall;
-      if (shortfall < 0) {
-        shortfall += denominator;
-        ++column;
-      }
+      const int64_t carry = shortfall >> 63;  // -1 where the shortfall fell below 0, else 0
+      shortfall += denominator & carry;
+      column += stepColumns - carry;
       return at;
     }
   };
@@ -91,20 +91,46 @@ void ConvexOutline::Scan(const Rect& area, Emit&& emit) const {
   SideWalk walks[kMaxCorners];
   int32_t rowBegin = 0, rowEnd = 0;
   const int count = StartWalks(area, walks, rowBegin, rowEnd);
-  for (int32_t row = rowBegin; row < rowEnd; ++row) {
-    // A convex outline crosses a row on its left side and its right side;
-    // the least and the greatest column are those two.
-    int64_t left = std::numeric_limits<int64_t>::max(), right = std::numeric_limits<int64_t>::min();
-    for (int k = 0; k < count; ++k) {
-      SideWalk& walk = walks[k];
-      if (row < walk.firstRow || row >= walk.endRow) continue;
-      const int64_t column = walk.Next();
-      left = std::min(left, column);
-      right = std::max(right, column);
-    }
+  auto emitRow = [&](int32_t row, int64_t left, int64_t right) {
     const auto begin = static_cast<int32_t>(std::clamp<int64_t>(left, area.left, area.right));
     const auto end = static_cast<int32_t>(std::clamp<int64_t>(right, area.left, area.right));
     if (begin < end) emit(row, begin, end);
+  };
+  for (int32_t row = rowBegin; row < rowEnd;) {
+    // The rows before the next one where a side starts or ends cross the
+    // same sides: a convex outline crosses a row on its left side and its
+    // right side, whose columns are the least and the greatest.
+    SideWalk* crossing[kMaxCorners];
+    int crossed = 0;
+    int32_t until = rowEnd;
+    for (int k = 0; k < count; ++k) {
+      SideWalk& walk = walks[k];
+      if (row >= walk.endRow) continue;
+      if (row < walk.firstRow) {
+        until = std::min(until, walk.firstRow);
+        continue;
+      }
+      crossing[crossed++] = &walk;
+      until = std::min(until, walk.endRow);
+    }
+    if (crossed == 2) {
+      SideWalk& one = *crossing[0];
+      SideWalk& other = *crossing[1];
+      for (; row < until; ++row) {
+        const int64_t a = one.Next(), b = other.Next();
+        emitRow(row, std::min(a, b), std::max(a, b));
+      }
+      continue;
+    }
+    for (; row < until; ++row) {
+      int64_t left = std::numeric_limits<int64_t>::max(), right = std::numeric_limits<int64_t>::min();
+      for (int k = 0; k < crossed; ++k) {
+        const int64_t column = crossing[k]->Next();
+        left = std::min(left, column);
+        right = std::max(right, column);
+      }
+      emitRow(row, left, right);
+    }
   }
 }
 

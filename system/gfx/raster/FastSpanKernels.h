@@ -12,6 +12,11 @@
 #include <cstdint>
 #include <type_traits>
 
+#include <emmintrin.h>
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
 #include "system/gfx/raster/FastSpanPaths.h"
 
 namespace sys::gfx {
@@ -145,13 +150,16 @@ struct Kernels {
 
   // The corners blended; `clear` (and no blending) where every corner has
   // alpha 0 and the fast draw leaves the target as it is for that. With no
-  // weight on the second row, the first row's lerp.
-  [[gnu::always_inline]] static I Blended(const FastDraw& draw, const I (&corners)[4], I weightU, I weightV, bool oneRow, bool& clear) {
+  // weight on the second row, the first row's lerp. `alphaOr` is or-ed into
+  // the corners' alpha: as every channel is lerped apart, into the result's
+  // once, which gives the same bits.
+  [[gnu::always_inline]] static I Blended(bool clearLeaves, const I (&corners)[4], I weightU, I weightV, bool oneRow,
+                                          I alphaOr, bool& clear) {
     const I any = V::Or(V::Or(corners[0], corners[1]), V::Or(corners[2], corners[3]));
-    clear = draw.clearLeaves && NoAlpha(any);
+    clear = clearLeaves && NoAlpha(V::Or(any, alphaOr));
     if (clear) return V::Zero();
-    if (oneRow) return Horizontal(corners[0], corners[1], weightU);
-    return Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV);
+    if (oneRow) return V::Or(Horizontal(corners[0], corners[1], weightU), alphaOr);
+    return V::Or(Bilinear(corners[0], corners[1], corners[2], corners[3], weightU, weightV), alphaOr);
   }
 
   // Columns i0 and i1 of the row at offset `row` from `base`. Where every
@@ -217,7 +225,7 @@ struct Kernels {
       } else {
         Corners(draw.texels, rowOffset0, rowOffset1, oneRow, i0, i1, alphaOr, corners);
       }
-      return Blended(draw, corners, weightU, weightV, oneRow, clear);
+      return Blended(draw.clearLeaves, corners, weightU, weightV, oneRow, V::Zero(), clear);
     }
     const FastSpan& span;
     const FastDraw& draw;
@@ -243,7 +251,7 @@ struct Kernels {
       const I row1 = V::Mullo32(Address(V::Add32(j, V::Splat(1)), draw.height, draw.wrapMaskV), stride);
       I corners[4];
       Corners(draw.texels, row0, row1, false, i0, i1, alphaOr, corners);
-      return Blended(draw, corners, weightU, weightV, false, clear);
+      return Blended(draw.clearLeaves, corners, weightU, weightV, false, V::Zero(), clear);
     }
     const FastSpan& span;
     const FastDraw& draw;
@@ -256,8 +264,13 @@ struct Kernels {
   // bottom row the top one. The lanes past the span's last pixel may lie
   // outside: they read the level's first texels instead, whose colour
   // lands nowhere (at most it keeps a group from being left out as clear).
+  //
+  // Where the rows' runs already leave out the pixels past the opaque box
+  // (`cut`), a group whose texels all have alpha 0 is rare: it is blended
+  // as any other, to the same bytes, without first being looked for.
   struct InteriorBilinear : AffineBilinear {
-    using AffineBilinear::AffineBilinear;
+    InteriorBilinear(const FastSpan& span, bool cut)
+        : AffineBilinear(span), lookForClear(this->draw.clearLeaves && !cut) {}
     [[gnu::always_inline]] I At(int32_t k, int32_t inside, bool& clear) const {
       const FastDraw& draw = this->draw;
       I weightU, weightV;
@@ -268,9 +281,9 @@ struct Kernels {
       I corners[4];
       V::GatherPairs(draw.texels, at, corners[0], corners[1]);
       V::GatherPairs(draw.texels + draw.stride, at, corners[2], corners[3]);
-      for (I& corner : corners) corner = V::Or(corner, this->alphaOr);
-      return Blended(draw, corners, weightU, weightV, false, clear);
+      return Blended(lookForClear, corners, weightU, weightV, false, this->alphaOr, clear);
     }
+    bool lookForClear;
   };
 
   // ---- the turned walk's pixels that show ---------------------------------------
@@ -372,8 +385,12 @@ struct Kernels {
 
     // The row's pixels [first, end) outside which none shows; `inside`
     // where those surely read inside the level alone (else they are read
-    // with addressing).
-    void Of(const FastSpan& row, int32_t& first, int32_t& end, bool& inside) const {
+    // with addressing). Inlined into the loop over the rows.
+    [[gnu::always_inline]] void Of(const FastSpan& row, int32_t& first, int32_t& end, bool& inside) const {
+      if (paired) {
+        OfPaired(row, first, end, inside);
+        return;
+      }
       const int32_t count = row.count;
       const float s = row.s.base, t = row.t.base;
       const double strayU = u.Stray(s, count), strayV = v.Stray(t, count);
@@ -398,11 +415,142 @@ struct Kernels {
                v.Within(t, end - 1, strayV);
     }
 
+    // What Of works out with u in the low lane and v in the high one, the
+    // same sums in the same order, where both steps are not 0 and the box
+    // holds texels. Where the row's pixels surely read inside the level,
+    // they also leave out those that read only texels past the box's
+    // diagonals.
+    [[gnu::always_inline]] void OfPaired(const FastSpan& row, int32_t& first, int32_t& end, bool& inside) const {
+      const int32_t count = row.count;
+      const __m128d whole = _mm_set1_pd(static_cast<double>(count));
+      const __m128d base = _mm_cvtps_pd(_mm_setr_ps(row.s.base, row.t.base, 0, 0));
+      const __m128d absBase = _mm_andnot_pd(_mm_set1_pd(-0.0), base);
+      // Stray's sum, its division by 2^21 a multiplication that rounds alike.
+      const __m128d stray = _mm_mul_pd(_mm_add_pd(_mm_add_pd(absBase, _mm_mul_pd(absStep, whole)), _mm_set1_pd(1.0)),
+                                       _mm_set1_pd(1.0 / (1 << 21)));
+      box.Runs(base, stray, whole, first, end);
+      inside = false;
+      if (first >= end) return;
+      if (boxWellInside && _mm_movemask_pd(_mm_cmplt_pd(stray, _mm_set1_pd(0.5))) == 0b11) {
+        inside = true;
+        if (!diagonal) return;
+        // s + t and s - t stray from the exact walk by as much as s and t together.
+        const __m128d sum = _mm_add_pd(stray, _mm_unpackhi_pd(stray, stray));
+        int32_t cutFirst, cutEnd;
+        diagonals.Runs(_mm_add_pd(_mm_unpacklo_pd(base, base), _mm_mul_pd(_mm_unpackhi_pd(base, base), signs)),
+                       _mm_unpacklo_pd(sum, sum), whole, cutFirst, cutEnd);
+        first = std::max(first, cutFirst), end = std::min(end, cutEnd);
+        return;
+      }
+      const double strayU = _mm_cvtsd_f64(stray), strayV = _mm_cvtsd_f64(_mm_unpackhi_pd(stray, stray));
+      const float s = row.s.base, t = row.t.base;
+      inside = u.Within(s, first, strayU) && u.Within(s, end - 1, strayU) && v.Within(t, first, strayV) &&
+               v.Within(t, end - 1, strayV);
+    }
+
+    // Two coordinates walked side by side, one in each lane, each with the
+    // edge where a row leaves the run at its start that reads outside what
+    // shows and the edge where it enters the run at its end, as Axis has
+    // them for its coordinate.
+    struct WalkPair {
+      WalkPair(double lowStep, double highStep) {
+        inverse = _mm_setr_pd(1.0 / lowStep, 1.0 / highStep);
+        absInverse = _mm_andnot_pd(_mm_set1_pd(-0.0), inverse);
+      }
+
+      // The floor of each lane, for lanes within 2^31 of 0.
+      static __m128d Floor(__m128d x) {
+#if defined(__SSE4_1__)
+        return _mm_floor_pd(x);
+#else
+        const __m128d truncated = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x));
+        return _mm_sub_pd(truncated, _mm_and_pd(_mm_cmpgt_pd(truncated, x), _mm_set1_pd(1.0)));
+#endif
+      }
+
+      // Axis's LeadEnd and TrailStart of both lanes for rows of `whole`
+      // pixels from `base` straying `stray`, the greatest lead end and the
+      // least trail start. Each is held within [0, count] as Pixel holds
+      // it, and so may be before it is rounded (where the floor is made of
+      // conversions to integers), first to [-1, count + 1]: the rounding
+      // then stays within 2^31. The ceiling is the floor of the negation.
+      [[gnu::always_inline]] void Runs(__m128d base, __m128d stray, __m128d whole, int32_t& first,
+                                       int32_t& end) const {
+        const __m128d one = _mm_set1_pd(1.0), none = _mm_setzero_pd();
+        const __m128d spread = _mm_mul_pd(stray, absInverse);
+#if defined(__SSE4_1__)
+        auto held = [](__m128d at) { return at; };
+#else
+        auto held = [&](__m128d at) { return _mm_min_pd(_mm_max_pd(at, _mm_set1_pd(-1.0)), _mm_add_pd(whole, one)); };
+#endif
+        const __m128d lead = _mm_sub_pd(_mm_mul_pd(_mm_sub_pd(leadEdge, base), inverse), spread);
+        const __m128d leadEnd = _mm_sub_pd(none, Floor(_mm_sub_pd(none, held(lead))));
+        const __m128d trail = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(trailEdge, base), inverse), spread);
+        const __m128d trailStart = _mm_add_pd(Floor(held(trail)), one);
+        // A lane with no run at a row's start (or end) leaves none out there.
+        const __m128d leads = _mm_and_pd(_mm_min_pd(_mm_max_pd(leadEnd, none), whole), leadMask);
+        const __m128d trailsHeld = _mm_min_pd(_mm_max_pd(trailStart, none), whole);
+        const __m128d trails = _mm_or_pd(_mm_and_pd(trailMask, trailsHeld), _mm_andnot_pd(trailMask, whole));
+        first = static_cast<int32_t>(_mm_cvtsd_f64(_mm_max_sd(leads, _mm_unpackhi_pd(leads, leads))));
+        end = static_cast<int32_t>(_mm_cvtsd_f64(_mm_min_sd(trails, _mm_unpackhi_pd(trails, trails))));
+      }
+
+      __m128d inverse, absInverse;
+      __m128d leadEdge = _mm_setzero_pd(), trailEdge = _mm_setzero_pd();
+      __m128d leadMask = _mm_castsi128_pd(_mm_set1_epi32(-1)), trailMask = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    };
+
+    static __m128d Mask(bool low, bool high) {
+      return _mm_castsi128_pd(_mm_setr_epi32(-static_cast<int32_t>(low), -static_cast<int32_t>(low),
+                                             -static_cast<int32_t>(high), -static_cast<int32_t>(high)));
+    }
+
+    // The walk of u and v about the box.
+    WalkPair BoxWalk() const {
+      WalkPair walk(u.step, v.step);
+      walk.leadEdge = _mm_setr_pd(u.leadEdge, v.leadEdge);
+      walk.trailEdge = _mm_setr_pd(u.trailEdge, v.trailEdge);
+      walk.leadMask = Mask(u.leads, v.leads);
+      walk.trailMask = Mask(u.trails, v.trails);
+      return walk;
+    }
+
+    // The walk of s + t and s - t about the box's diagonals. The texels i,
+    // i + 1 and j, j + 1 a pixel reads have i + j of at most floor(s + t)
+    // + 1 and at least floor(s + t) - 2, and i - j of at most floor(s - t)
+    // + 2 and at least floor(s - t) - 1 (i and j the floors of s and t less
+    // half a texel, whose floors add up to one of floor(s + t - 1) and the
+    // one below it, and differ by floor(s - t) or the one above it): so
+    // all four lie before a diagonal's low end where s + t is below
+    // sumLow - 1 or s - t below differenceLow - 2, and past its high end
+    // where s + t is at least sumHigh + 3 or s - t at least
+    // differenceHigh + 2. Without addressing in the way, all four then
+    // have alpha 0.
+    WalkPair DiagonalWalk() const {
+      const double sumStep = double{u.step} + v.step, differenceStep = double{u.step} - v.step;
+      WalkPair walk(sumStep, differenceStep);
+      const OpaqueBox& opaque = draw.opaque;
+      const double sumBefore = opaque.sumLow - 1.0, sumAfter = opaque.sumHigh + 3.0;
+      const double differenceBefore = opaque.differenceLow - 2.0, differenceAfter = opaque.differenceHigh + 2.0;
+      walk.leadEdge = _mm_setr_pd(sumStep > 0 ? sumBefore : sumAfter,
+                                  differenceStep > 0 ? differenceBefore : differenceAfter);
+      walk.trailEdge = _mm_setr_pd(sumStep > 0 ? sumAfter : sumBefore,
+                                   differenceStep > 0 ? differenceAfter : differenceBefore);
+      return walk;
+    }
+
     const FastDraw& draw;
     bool boxed;
     Axis u;
     Axis v;
     bool boxWellInside;
+    bool paired = boxed && !draw.opaque.IsEmpty() && u.step != 0 && v.step != 0;
+    // Cut along the diagonals too where neither of their steps is 0.
+    bool diagonal = paired && boxWellInside && double{u.step} + v.step != 0 && double{u.step} - v.step != 0;
+    __m128d absStep = _mm_setr_pd(std::abs(double{u.step}), std::abs(double{v.step}));
+    __m128d signs = _mm_setr_pd(1.0, -1.0);
+    WalkPair box = BoxWalk();
+    WalkPair diagonals = DiagonalWalk();
   };
 
   // ---- writing ---------------------------------------------------------------
@@ -513,7 +661,8 @@ struct Kernels {
     }
     const I destination = inside == N ? V::Load(at) : V::LoadPart(at, inside);
     const I value = V::And(blend(colour, destination), written);
-    const I result = !kTested || V::AllOnes(keep) ? value : V::Select(keep, value, destination);
+    // One select costs less than telling whether every lane passed.
+    const I result = kTested ? V::Select(keep, value, destination) : value;
     if (inside == N) {
       V::Store(at, result);
     } else {
@@ -562,18 +711,31 @@ struct Kernels {
     const Showing showing(span);
     WithBlend(draw.writing, [&](auto blend) {
       WithWriting(draw, [&](auto tested, auto staged) {
-        const Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(span));
+        const Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(span, showing.boxed));
         const Writer<AffineBilinear> affine = WriterOf(draw, AffineBilinear(span));
-        for (int32_t r = 0; r < count; ++r) {
-          place(r, span);
+        // The rows' runs are worked out for some rows at a time before any
+        // is drawn: apart from each other, their long chains of sums then
+        // overlap instead of each holding up its row's drawing.
+        struct Run {
           int32_t first, end;
           bool inside;
-          showing.Of(span, first, end, inside);
-          if (first >= end) continue;
-          if (inside) {
-            WriteRun<tested, staged>(interior, blend, span.target, first, end);
-          } else {
-            WriteRun<tested, staged>(affine, blend, span.target, first, end);
+        };
+        Run runs[kBoxRows];
+        for (int32_t top = 0; top < count; top += kBoxRows) {
+          const int32_t rows = std::min(kBoxRows, count - top);
+          for (int32_t r = 0; r < rows; ++r) {
+            place(top + r, span);
+            showing.Of(span, runs[r].first, runs[r].end, runs[r].inside);
+          }
+          for (int32_t r = 0; r < rows; ++r) {
+            const Run& run = runs[r];
+            if (run.first >= run.end) continue;
+            place(top + r, span);
+            if (run.inside) {
+              WriteRun<tested, staged>(interior, blend, span.target, run.first, run.end);
+            } else {
+              WriteRun<tested, staged>(affine, blend, span.target, run.first, run.end);
+            }
           }
         }
       });

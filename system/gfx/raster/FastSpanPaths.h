@@ -57,13 +57,15 @@ struct BoxRows {
 // The rows of a shape that is not an upright box, drawn with nothing but
 // texel coordinates to interpolate: each row's span is the first one with
 // its own place, length and bases of s and t. A shape is handed over at
-// most kBoxRows rows at a time.
+// most kBoxRows rows at a time. Left unset when made: a shape's rows are
+// filled one by one as they are worked out, and a batch of them set to
+// zero first would cost as much as working them out.
 struct ShapeRow {
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t count = 0;
-  float s = 0.0f;
-  float t = 0.0f;
+  int32_t x;
+  int32_t y;
+  int32_t count;
+  float s;
+  float t;
 };
 struct ShapeRows {
   Span first;

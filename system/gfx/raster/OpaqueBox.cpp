@@ -1,6 +1,8 @@
 #include "system/gfx/raster/OpaqueBox.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "system/gfx/raster/RasterViews.h"
 
@@ -39,6 +41,25 @@ bool AnyShows(const uint32_t* texels, int32_t count, uint32_t alphaOr) {
 
 bool Shows(uint32_t texel, uint32_t alphaOr) { return ((texel | alphaOr) >> 24) != 0; }
 
+// The first texel of the row's `width` that shows, `width` when none does:
+// sixteen at a time past those that do not.
+int32_t FirstShowing(const uint32_t* row, int32_t width, uint32_t alphaOr) {
+  constexpr int32_t kRun = 16;
+  int32_t x = 0;
+  while (x + kRun <= width && !AnyShows(row + x, kRun, alphaOr)) x += kRun;
+  while (x < width && !Shows(row[x], alphaOr)) ++x;
+  return x;
+}
+
+// The last texel of the row's `width` that shows, -1 when none does.
+int32_t LastShowing(const uint32_t* row, int32_t width, uint32_t alphaOr) {
+  constexpr int32_t kRun = 16;
+  int32_t end = width;
+  while (end >= kRun && !AnyShows(row + end - kRun, kRun, alphaOr)) end -= kRun;
+  while (end > 0 && !Shows(row[end - 1], alphaOr)) --end;
+  return end - 1;
+}
+
 }  // namespace
 
 OpaqueBox FindOpaqueBox(const uint32_t* texels, int32_t stride, int32_t width, int32_t height, uint32_t alphaOr) {
@@ -46,7 +67,11 @@ OpaqueBox FindOpaqueBox(const uint32_t* texels, int32_t stride, int32_t width, i
   // Every texel shows: nothing needs reading, which would also bring in
   // the pages of rows that only pad the picture.
   if ((alphaOr >> 24) != 0) {
-    if (width > 0 && height > 0) box.left = 0, box.top = 0, box.right = width - 1, box.bottom = height - 1;
+    if (width > 0 && height > 0) {
+      box.left = 0, box.top = 0, box.right = width - 1, box.bottom = height - 1;
+      box.sumLow = 0, box.sumHigh = width + height - 2;
+      box.differenceLow = 1 - height, box.differenceHigh = width - 1;
+    }
     return box;
   }
   auto row = [&](int32_t y) { return texels + static_cast<intptr_t>(y) * stride; };
@@ -54,23 +79,22 @@ OpaqueBox FindOpaqueBox(const uint32_t* texels, int32_t stride, int32_t width, i
   while (top < height && !AnyShows(row(top), width, alphaOr)) ++top;
   if (top == height) return box;
   while (!AnyShows(row(bottom), width, alphaOr)) --bottom;
-  // A row moves the sides out only where it shows beyond them: only the
-  // texels outside the sides found so far are read.
-  int32_t left = width, right = -1;
+  // Each row's first and last texel that show give the sides and the
+  // diagonals; a row is read only up to them.
+  box.left = width, box.right = -1;
+  box.sumLow = box.differenceLow = std::numeric_limits<int32_t>::max();
+  box.sumHigh = box.differenceHigh = std::numeric_limits<int32_t>::min();
   for (int32_t y = top; y <= bottom; ++y) {
     const uint32_t* at = row(y);
-    if (AnyShows(at, left, alphaOr)) {
-      int32_t x = 0;
-      while (!Shows(at[x], alphaOr)) ++x;
-      left = x;
-    }
-    if (AnyShows(at + right + 1, width - 1 - right, alphaOr)) {
-      int32_t x = width - 1;
-      while (!Shows(at[x], alphaOr)) --x;
-      right = x;
-    }
+    const int32_t first = FirstShowing(at, width, alphaOr);
+    if (first == width) continue;
+    const int32_t last = LastShowing(at, width, alphaOr);
+    box.left = std::min(box.left, first), box.right = std::max(box.right, last);
+    box.sumLow = std::min(box.sumLow, first + y), box.sumHigh = std::max(box.sumHigh, last + y);
+    box.differenceLow = std::min(box.differenceLow, first - y);
+    box.differenceHigh = std::max(box.differenceHigh, last - y);
   }
-  box.left = left, box.top = top, box.right = right, box.bottom = bottom;
+  box.top = top, box.bottom = bottom;
   return box;
 }
 

@@ -5,12 +5,20 @@
 namespace sys::gfx {
 
 // The smallest box of a picture's texels, inclusive, outside which every
-// alpha is 0; empty (right < left) when every alpha is 0.
+// alpha is 0; empty (right < left) when every alpha is 0. Its corners are
+// cut off along the diagonals too: every texel (x, y) with alpha has x + y
+// within [sumLow, sumHigh] and x - y within [differenceLow, differenceHigh],
+// each the least and the greatest such texel has, as a round picture's
+// eight-sided outline.
 struct OpaqueBox {
   int32_t left = 0;
   int32_t top = 0;
   int32_t right = -1;
   int32_t bottom = -1;
+  int32_t sumLow = 0;
+  int32_t sumHigh = -1;
+  int32_t differenceLow = 0;
+  int32_t differenceHigh = -1;
 
   bool IsEmpty() const { return right < left; }
 };

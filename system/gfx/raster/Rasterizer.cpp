@@ -108,15 +108,20 @@ bool StageReadsDiffuse(const TextureStage& stage) {
   return StageReads(stage, TextureArg::Diffuse) || StageReads(stage, TextureArg::Current);
 }
 
-void VertexValues(const TransformedVertex& v, bool perspective, double (&out)[kAttributeCount]) {
+// Attribute n of a vertex, times 1/w with perspective: worked out for the
+// attributes whose planes are read alone.
+double VertexValue(const TransformedVertex& v, int n, bool perspective) {
   const double q = perspective ? v.rhw : 1.0;
-  out[kQ] = q;
-  out[kZ] = v.z;
-  out[kU] = v.u * q;
-  out[kV] = v.v * q;
-  for (int c = 0; c < 4; ++c) {
-    out[kDiffuse + c] = ((v.diffuse >> (8 * c)) & 0xFF) * q;
-    out[kSpecular + c] = ((v.specular >> (8 * c)) & 0xFF) * q;
+  switch (n) {
+    case kQ: return q;
+    case kZ: return v.z;
+    case kU: return v.u * q;
+    case kV: return v.v * q;
+    default: {
+      const uint32_t colour = n < kSpecular ? v.diffuse : v.specular;
+      const int channel = n < kSpecular ? n - kDiffuse : n - kSpecular;
+      return ((colour >> (8 * channel)) & 0xFF) * q;
+    }
   }
 }
 
@@ -302,19 +307,19 @@ Span Rasterizer::SpanAt(const DrawSetup& setup, const Planes& planes, int32_t y,
     const LevelChoice choice = planes.fixedLevel ? planes.level : ChooseLevel(planes, x, y);
     span.level = &mTexture->levels[choice.level];
     span.filter = choice.filter;
-    TexelBasesAt(planes, *span.level, x, y, span.s.base, span.t.base);
     const double sScale = span.level->width, tScale = span.level->height;
+    TexelBasesAt(planes, sScale, tScale, x, y, span.s.base, span.t.base);
     span.s.step = Finite(planes.plane[kU].dx * sScale);
     span.t.step = Finite(planes.plane[kV].dx * tScale);
   }
   return span;
 }
 
-void Rasterizer::TexelBasesAt(const Planes& planes, const TextureLevel& level, double x, double y, float& s,
-                              float& t) {
-  const double sScale = level.width, tScale = level.height;
-  s = Finite(planes.plane[kU].At(x, y) * sScale);
-  t = Finite(planes.plane[kV].At(x, y) * tScale);
+// Inlined: the shape's rows call it once a row.
+[[gnu::always_inline]] inline void Rasterizer::TexelBasesAt(const Planes& planes, double width, double height,
+                                                            double x, double y, float& s, float& t) {
+  s = Finite(planes.plane[kU].At(x, y) * width);
+  t = Finite(planes.plane[kV].At(x, y) * height);
 }
 
 void Rasterizer::EmitSpan(const DrawSetup& setup, const Planes& planes, int32_t y, int32_t left,
@@ -330,15 +335,12 @@ bool Rasterizer::TrianglePlanes(const TransformedVertex& a, const TransformedVer
   if (!(det != 0) || !std::isfinite(det)) return false;
   const uint32_t read = PlanesRead(setup);
   if (read == 0) return true;
-  double values[3][kAttributeCount];
-  VertexValues(a, setup.perspective, values[0]);
-  VertexValues(b, setup.perspective, values[1]);
-  VertexValues(c, setup.perspective, values[2]);
   for (uint32_t left = read; left != 0; left &= left - 1) {
     const int n = std::countr_zero(left);
-    const double f1 = values[1][n] - values[0][n];
-    const double f2 = values[2][n] - values[0][n];
-    planes.plane[n] = {a.x, a.y, values[0][n], (f1 * y2 - f2 * y1) / det, (f2 * x1 - f1 * x2) / det};
+    const double at = VertexValue(a, n, setup.perspective);
+    const double f1 = VertexValue(b, n, setup.perspective) - at;
+    const double f2 = VertexValue(c, n, setup.perspective) - at;
+    planes.plane[n] = {a.x, a.y, at, (f1 * y2 - f2 * y1) / det, (f2 * x1 - f1 * x2) / det};
   }
   return true;
 }
@@ -395,11 +397,12 @@ void Rasterizer::FillShape(const DrawSetup& setup, const Planes& planes, const C
   ShapeRows shape;
   shape.rows = rows;
   const TextureLevel& level = mTexture->levels[planes.level.level];
+  const double width = level.width, height = level.height;
   outline.Scan(mViewport, [&](int32_t y, int32_t left, int32_t right) {
     if (shape.count == 0) shape.first = SpanAt(setup, planes, y, left, right);
     ShapeRow& row = rows[shape.count];
     row.x = left, row.y = y, row.count = right - left;
-    TexelBasesAt(planes, level, left, y, row.s, row.t);
+    TexelBasesAt(planes, width, height, left, y, row.s, row.t);
     if (++shape.count == kBoxRows) {
       mShapeShader(setup, shape, mShader);
       shape.count = 0;
@@ -553,13 +556,11 @@ void Rasterizer::DrawLine(const TransformedVertex& a, const TransformedVertex& b
   // Attributes change along the major axis only.
   Planes planes;
   if (const uint32_t read = PlanesRead(setup); read != 0) {
-    double values[2][kAttributeCount];
-    VertexValues(a, setup.perspective, values[0]);
-    VertexValues(b, setup.perspective, values[1]);
     for (uint32_t left = read; left != 0; left &= left - 1) {
       const int n = std::countr_zero(left);
-      const double change = values[1][n] - values[0][n];
-      planes.plane[n] = {a.x, a.y, values[0][n], xMajor ? change / dx : 0, xMajor ? 0 : change / dy};
+      const double at = VertexValue(a, n, setup.perspective);
+      const double change = VertexValue(b, n, setup.perspective) - at;
+      planes.plane[n] = {a.x, a.y, at, xMajor ? change / dx : 0, xMajor ? 0 : change / dy};
     }
   }
   Finish(setup, planes);
@@ -598,9 +599,12 @@ void Rasterizer::DrawLine(const TransformedVertex& a, const TransformedVertex& b
 // interpolate, as text is drawn: every pixel lands on the row nearest to
 // it, in one run.
 void Rasterizer::DrawFlatRow(const DrawSetup& setup, double start, double end, double y) const {
-  FlatSpan pixels;
-  Planes none;  // nothing is interpolated: none of its planes is read
-  if (RowPixels(start, end, y, pixels)) EmitSpan(setup, none, pixels.y, pixels.x, pixels.x + pixels.count);
+  // Nothing is interpolated: the span is its place alone.
+  if (FlatSpan pixels; RowPixels(start, end, y, pixels)) {
+    Span span;
+    span.x = pixels.x, span.y = pixels.y, span.count = pixels.count;
+    mShader(setup, span);
+  }
 }
 
 bool Rasterizer::RowPixels(double start, double end, double y, FlatSpan& pixels) const {

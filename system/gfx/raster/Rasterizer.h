@@ -90,8 +90,9 @@ class Rasterizer {
   // The spans Scan and EmitSpan give, for a textured outline whose rows
   // differ in their place and texel coordinates alone.
   void FillShape(const DrawSetup& setup, const Planes& planes, const ConvexOutline& outline) const;
-  // The texel coordinates at (x, y) in the level a span reads, as its bases.
-  static void TexelBasesAt(const Planes& planes, const TextureLevel& level, double x, double y, float& s, float& t);
+  // The texel coordinates at (x, y) in a level of `width` x `height`
+  // texels, as a span's bases.
+  static void TexelBasesAt(const Planes& planes, double width, double height, double x, double y, float& s, float& t);
   // Draws the halves as one box when that gives their pixels; false, with
   // nothing drawn, when it would not.
   bool DrawHalvesAsBox(const RectangleHalves& halves);

@@ -592,6 +592,56 @@ TEST(RasterSimd, TurnedWalksAboutTheirOpaqueBoxMatchThePlainShader) {
   }
 }
 
+TEST(RasterSimd, TurnedWalksAboutTheirOpaqueDiagonalsMatchThePlainShader) {
+  // Where a turned row's pixels read only texels past the opaque box's
+  // diagonals they are left out too: sprites whose showing texels reach
+  // their diagonals' ends on few texels (a diamond, stripes along either
+  // diagonal, a lone texel, a ring) turned by steps of 30 degrees and at
+  // any angle, scaled up and down, must still draw every pixel that shows.
+  using namespace sys::gfx;
+  if (!HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  struct Outline {
+    const char* name;
+    bool (*shows)(int32_t x, int32_t y);
+  };
+  constexpr int32_t kTexels = 32;
+  const Outline outlines[] = {
+      {"diamond", [](int32_t x, int32_t y) { return std::abs(x - 15) + std::abs(y - 16) <= 11; }},
+      {"falling stripe", [](int32_t x, int32_t y) { return std::abs(x - y - 3) <= 1 && x >= 4 && x <= 27; }},
+      {"rising stripe", [](int32_t x, int32_t y) { return std::abs(x + y - 31) <= 2 && x >= 5 && x <= 26; }},
+      {"lone texel", [](int32_t x, int32_t y) { return x == 9 && y == 21; }},
+      {"ring", [](int32_t x, int32_t y) {
+         const int32_t d = (x - 16) * (x - 16) + (y - 15) * (y - 15);
+         return d >= 81 && d < 144;
+       }},
+  };
+  constexpr int32_t kSide = 150;
+  for (const auto path : SimdPaths()) {
+    for (const Outline& outline : outlines) {
+      for (int step = 0; step <= 12; ++step) {
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+          SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", " << outline.name << ", step "
+                                          << step << ", seed " << seed);
+          Scene scene(seed * 1000 + static_cast<uint32_t>(step));
+          FastPathCase c = MakeCase(scene);
+          c.states.stage.magFilter = c.states.stage.minFilter = TextureFilter::Linear;
+          c.states.stage.addressU = c.states.stage.addressV = TextureAddress::Clamp;
+          c.shape = QuadShape::Turned;
+          c.width = c.height = kTexels;
+          c.scale = scene.Pick({1.67f, 3.0f, 0.8f, scene.Between(0.5f, 4)});
+          c.angle = step < 12 ? static_cast<float>(step) * 0.5236f : scene.Between(0, 6.3f);
+          c.x = static_cast<float>(scene.Below(40)) + scene.Pick({-0.5f, 0.0f, 0.3f});
+          c.y = static_cast<float>(scene.Below(30)) + scene.Pick({-0.5f, 0.25f});
+          const Texture texture(c.width, c.height, [&](int32_t x, int32_t y) {
+            return outline.shows(x, y) ? scene.Colour() | 0x01000000u : scene.Colour() & 0x00FFFFFFu;
+          }, c.textureFormat);
+          ExpectTurnedCaseMatches(c, texture, kSide, path, seed % 2 != 0);
+        }
+      }
+    }
+  }
+}
+
 TEST(RasterSimd, EachFastPathTakesTheSpansItIsMadeFor) {
   // The shapes above reach the paths they are meant for; a blend no path
   // knows, and 16-bit texels, go to the general path.
