@@ -115,7 +115,9 @@ class TTowerViewImpl final : public GamePlay::ITowerView {
   GamePlay::IScoringModel* mScoring = nullptr;
   GamePlay::IPieceFactory* mPieceFactory = nullptr;
   TViewFactory* mViewFactory;
-  TBpmFlasher* mBpmFlasher;
+  // Held as the factory hands it, beside the deliver flasher; the views that
+  // beat with it take it from the factory.
+  [[maybe_unused]] TBpmFlasher* mBpmFlasher;
   GamePlay::IScriptTutorialView* mScriptTutorial = nullptr;
   std::unique_ptr<TJugPie> mJugPie;
   TDelayedAction mDelayedAction;
