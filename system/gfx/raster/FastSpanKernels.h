@@ -268,22 +268,36 @@ struct Kernels {
   // Where the rows' runs already leave out the pixels past the opaque box
   // (`cut`), a group whose texels all have alpha 0 is rare: it is blended
   // as any other, to the same bytes, without first being looked for.
-  struct InteriorBilinear : AffineBilinear {
-    InteriorBilinear(const FastSpan& span, bool cut)
-        : AffineBilinear(span), lookForClear(this->draw.clearLeaves && !cut) {}
+  //
+  // It holds its row's walk and the draw's texels by value, set for each row
+  // by Place: read through references, they would be read again at every
+  // group, as a store to the target might have changed them.
+  struct InteriorBilinear {
+    InteriorBilinear(const FastDraw& draw, bool cut)
+        : top(draw.texels),
+          bottom(draw.texels + draw.stride),
+          stride(V::Splat(static_cast<uint32_t>(draw.stride))),
+          alphaOr(V::Splat(draw.alphaOr)),
+          lookForClear(draw.clearLeaves && !cut) {}
+    void Place(const FastSpan& row) { s = row.s, t = row.t; }
     [[gnu::always_inline]] I At(int32_t k, int32_t inside, bool& clear) const {
-      const FastDraw& draw = this->draw;
       I weightU, weightV;
-      const I i = Coordinate(this->span.s, k, weightU, false);
-      const I j = Coordinate(this->span.t, k, weightV, false);
-      I at = V::Add32(V::Mullo32(j, this->stride), i);
+      const I i = Coordinate(s, k, weightU, false);
+      const I j = Coordinate(t, k, weightV, false);
+      I at = V::Add32(V::Mullo32(j, stride), i);
       if (inside < N) at = V::And(at, V::LanesBelow(inside));
       I corners[4];
-      V::GatherPairs(draw.texels, at, corners[0], corners[1]);
-      V::GatherPairs(draw.texels + draw.stride, at, corners[2], corners[3]);
-      return Blended(lookForClear, corners, weightU, weightV, false, this->alphaOr, clear);
+      V::GatherPairs(top, at, corners[0], corners[1]);
+      V::GatherPairs(bottom, at, corners[2], corners[3]);
+      return Blended(lookForClear, corners, weightU, weightV, false, alphaOr, clear);
     }
+    const uint32_t* top;  // the level's first texel row
+    const uint32_t* bottom;  // and its second
+    I stride;
+    I alphaOr;
     bool lookForClear;
+    Interpolant s;
+    Interpolant t;
   };
 
   // ---- the turned walk's pixels that show ---------------------------------------
@@ -711,7 +725,7 @@ struct Kernels {
     const Showing showing(span);
     WithBlend(draw.writing, [&](auto blend) {
       WithWriting(draw, [&](auto tested, auto staged) {
-        const Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(span, showing.boxed));
+        Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(draw, showing.boxed));
         const Writer<AffineBilinear> affine = WriterOf(draw, AffineBilinear(span));
         // The rows' runs are worked out for some rows at a time before any
         // is drawn: apart from each other, their long chains of sums then
@@ -732,6 +746,7 @@ struct Kernels {
             if (run.first >= run.end) continue;
             place(top + r, span);
             if (run.inside) {
+              interior.texels.Place(span);
               WriteRun<tested, staged>(interior, blend, span.target, run.first, run.end);
             } else {
               WriteRun<tested, staged>(affine, blend, span.target, run.first, run.end);
