@@ -99,6 +99,9 @@ struct Kernels {
   }
 
   static I Bilinear(I topLeft, I topRight, I bottomLeft, I bottomRight, I weightU, I weightV) {
+    if constexpr (requires(I v) { V::MaddUbs(v, v); }) {
+      return PairedBilinear(topLeft, topRight, bottomLeft, bottomRight, weightU, weightV);
+    }
     const I zero = V::Zero();
     I uLow, uHigh, vLow, vHigh;
     SpreadWeights(weightU, uLow, uHigh);
@@ -108,6 +111,29 @@ struct Kernels {
     const I topHigh = Lerp(V::UnpackHi8(topLeft, zero), V::UnpackHi8(topRight, zero), uHigh);
     const I bottomHigh = Lerp(V::UnpackHi8(bottomLeft, zero), V::UnpackHi8(bottomRight, zero), uHigh);
     return V::PackUs16(Lerp(top, bottom, vLow), Lerp(topHigh, bottomHigh, vHigh));
+  }
+
+  // Bilinear where the vector multiplies bytes in pairs and adds the
+  // products. With the texels less 128 as signed bytes, the pair a, b with
+  // the weights 128 - w, w gives 128 a + (b - a) w less 128 * 128, which
+  // shifted by 7 is Lerp's a + ((b - a) w >> 7) less 128, floored alike.
+  // The lerp between the rows keeps the offset, and a signed pack with the
+  // top bits flipped undoes it: the same bytes, with half the unpacking.
+  static I PairedBilinear(I topLeft, I topRight, I bottomLeft, I bottomRight, I weightU, I weightV) {
+    const I flip = V::Splat(0x80808080u);
+    // 128 - w in the low byte of each pixel's weights, w in the high one.
+    const I pairs = V::Add32(V::Sub32(V::Slli32(weightU, 8), weightU), V::Splat(128));
+    I uLow, uHigh, vLow, vHigh;
+    V::SpreadPairs(pairs, uLow, uHigh);
+    SpreadWeights(weightV, vLow, vHigh);
+    const I tl = V::Xor(topLeft, flip), tr = V::Xor(topRight, flip);
+    const I bl = V::Xor(bottomLeft, flip), br = V::Xor(bottomRight, flip);
+    auto lerp = [](I texels, I weights) { return V::Srai16(V::MaddUbs(weights, texels), kFastWeightBits); };
+    const I top = lerp(V::UnpackLo8(tl, tr), uLow);
+    const I bottom = lerp(V::UnpackLo8(bl, br), uLow);
+    const I topHigh = lerp(V::UnpackHi8(tl, tr), uHigh);
+    const I bottomHigh = lerp(V::UnpackHi8(bl, br), uHigh);
+    return V::Xor(V::PackS16(Lerp(top, bottom, vLow), Lerp(topHigh, bottomHigh, vHigh)), flip);
   }
 
   // floor for |v| below 2^31, as float and as integer: one rounding where

@@ -45,6 +45,7 @@ struct Avx2 {
   }
   static I And(I a, I b) { return _mm256_and_si256(a, b); }
   static I Or(I a, I b) { return _mm256_or_si256(a, b); }
+  static I Xor(I a, I b) { return _mm256_xor_si256(a, b); }
   static I Select(I mask, I a, I b) { return _mm256_blendv_epi8(b, a, mask); }
   static bool AllOnes(I mask) { return _mm256_movemask_epi8(mask) == -1; }
   static bool AllZero(I mask) { return _mm256_movemask_epi8(mask) == 0; }
@@ -55,10 +56,14 @@ struct Avx2 {
   static I Sub16(I a, I b) { return _mm256_sub_epi16(a, b); }
   static I Mullo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
   static I MulhiU16(I a, I b) { return _mm256_mulhi_epu16(a, b); }
+  // The unsigned bytes of a times the signed bytes of b, each two products
+  // side by side added in a 16-bit lane.
+  static I MaddUbs(I a, I b) { return _mm256_maddubs_epi16(a, b); }
   static I Srai16(I a, int n) { return _mm256_srai_epi16(a, n); }
   static I Add32(I a, I b) { return _mm256_add_epi32(a, b); }
   static I Sub32(I a, I b) { return _mm256_sub_epi32(a, b); }
   static I Srli32(I a, int n) { return _mm256_srli_epi32(a, n); }
+  static I Slli32(I a, int n) { return _mm256_slli_epi32(a, n); }
   static I CmpEq32(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
   static I CmpGt32(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
   static I Min32(I a, I b) { return _mm256_min_epi32(a, b); }
@@ -73,6 +78,7 @@ struct Avx2 {
   static I UnpackHi32(I a, I b) { return _mm256_unpackhi_epi32(a, b); }
   static I PackUs16(I a, I b) { return _mm256_packus_epi16(a, b); }
   static I PackS32(I a, I b) { return _mm256_packs_epi32(a, b); }
+  static I PackS16(I a, I b) { return _mm256_packs_epi16(a, b); }
   static I ShuffleLo16(I a, int) { return _mm256_shufflelo_epi16(a, 0xFF); }
   static I ShuffleHi16(I a, int) { return _mm256_shufflehi_epi16(a, 0xFF); }
   // Each pixel's weight, 0 to 127 in its lane's low byte, in the four
@@ -83,6 +89,13 @@ struct Avx2 {
                                                         0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1));
     high = _mm256_shuffle_epi8(weights, _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
                                                          8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1));
+  }
+  // The same for each pixel's two bytes of weights in its lane's low half.
+  static void SpreadPairs(I pairs, I& low, I& high) {
+    low = _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
+                                                      0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    high = _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
+                                                       8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
   }
   // Gathers load one by one: the gather instructions cost more than their
   // loads. Indices are never negative.
