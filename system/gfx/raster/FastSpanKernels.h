@@ -121,19 +121,25 @@ struct Kernels {
   // top bits flipped undoes it: the same bytes, with half the unpacking.
   static I PairedBilinear(I topLeft, I topRight, I bottomLeft, I bottomRight, I weightU, I weightV) {
     const I flip = V::Splat(0x80808080u);
+    const I tl = V::Xor(topLeft, flip), tr = V::Xor(topRight, flip);
+    const I bl = V::Xor(bottomLeft, flip), br = V::Xor(bottomRight, flip);
+    return LerpedPairs(V::UnpackLo8(tl, tr), V::UnpackHi8(tl, tr), V::UnpackLo8(bl, br), V::UnpackHi8(bl, br), weightU,
+                       weightV);
+  }
+
+  // The same from each row's left and right texels already side by side
+  // in each channel's 16-bit lane and offset, the low and the high pixels
+  // apart as the byte unpacks split them.
+  static I LerpedPairs(I top, I topHigh, I bottom, I bottomHigh, I weightU, I weightV) {
     // 128 - w in the low byte of each pixel's weights, w in the high one.
     const I pairs = V::Add32(V::Sub32(V::Slli32(weightU, 8), weightU), V::Splat(128));
     I uLow, uHigh, vLow, vHigh;
     V::SpreadPairs(pairs, uLow, uHigh);
     SpreadWeights(weightV, vLow, vHigh);
-    const I tl = V::Xor(topLeft, flip), tr = V::Xor(topRight, flip);
-    const I bl = V::Xor(bottomLeft, flip), br = V::Xor(bottomRight, flip);
     auto lerp = [](I texels, I weights) { return V::Srai16(V::MaddUbs(weights, texels), kFastWeightBits); };
-    const I top = lerp(V::UnpackLo8(tl, tr), uLow);
-    const I bottom = lerp(V::UnpackLo8(bl, br), uLow);
-    const I topHigh = lerp(V::UnpackHi8(tl, tr), uHigh);
-    const I bottomHigh = lerp(V::UnpackHi8(bl, br), uHigh);
-    return V::Xor(V::PackS16(Lerp(top, bottom, vLow), Lerp(topHigh, bottomHigh, vHigh)), flip);
+    return V::Xor(V::PackS16(Lerp(lerp(top, uLow), lerp(bottom, uLow), vLow),
+                             Lerp(lerp(topHigh, uHigh), lerp(bottomHigh, uHigh), vHigh)),
+                  V::Splat(0x80808080u));
   }
 
   // floor for |v| below 2^31, as float and as integer: one rounding where
@@ -312,6 +318,19 @@ struct Kernels {
       const I j = Coordinate(t, k, weightV, false);
       I at = V::Add32(V::Mullo32(j, stride), i);
       if (inside < N) at = V::And(at, V::LanesBelow(inside));
+      if constexpr (requires(I v) { V::PairLanes(v); }) {
+        // Each texel beside its right-hand neighbour as they lie in the
+        // level, spread into the lanes of a lerp of bytes in pairs.
+        I pairs[4];
+        V::LoadPairs(top, at, pairs[0], pairs[1]);
+        V::LoadPairs(bottom, at, pairs[2], pairs[3]);
+        clear = lookForClear && NoAlpha(V::Or(V::Or(V::Or(pairs[0], pairs[1]), V::Or(pairs[2], pairs[3])), alphaOr));
+        if (clear) return V::Zero();
+        const I flip = V::Splat(0x80808080u);
+        auto lanes = [&](I raw) { return V::PairLanes(V::Xor(raw, flip)); };
+        return V::Or(LerpedPairs(lanes(pairs[0]), lanes(pairs[1]), lanes(pairs[2]), lanes(pairs[3]), weightU, weightV),
+                     alphaOr);
+      }
       I corners[4];
       V::GatherPairs(top, at, corners[0], corners[1]);
       V::GatherPairs(bottom, at, corners[2], corners[3]);

@@ -106,20 +106,36 @@ struct Avx2 {
     return _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
   }
 
-  // The eight bytes at each index, split into their first and second texel.
-  [[gnu::always_inline]] static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
+  // The eight bytes at each index as they lie: those of pixels 0, 1 and
+  // 4, 5 in `low`, of 2, 3 and 6, 7 in `high`.
+  [[gnu::always_inline]] static void LoadPairs(const uint32_t* base, I index, I& low, I& high) {
     alignas(32) uint32_t at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
     auto pairs = [&](int p, int q) {
-      const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[p]));
-      return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + at[q])));
+      const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[p]));
+      return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(base + at[q])));
     };
-    // Pixels 0, 1 and 4, 5 in `low`, 2, 3 and 6, 7 in `high`: each half's
-    // shuffle puts its four in order.
-    const __m256 low = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0, 1)), pairs(4, 5), 1));
-    const __m256 high = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2, 3)), pairs(6, 7), 1));
-    first = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
-    second = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+    low = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0, 1)), pairs(4, 5), 1);
+    high = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2, 3)), pairs(6, 7), 1);
+  }
+
+  // The eight bytes at each index, split into their first and second texel:
+  // each half's shuffle puts its four pixels in order.
+  [[gnu::always_inline]] static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
+    I low, high;
+    LoadPairs(base, index, low, high);
+    first = _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+    second = _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(3, 1, 3, 1)));
+  }
+
+  // Pairs as LoadPairs gives them, each channel of a pixel's first texel
+  // beside the same channel of its second in a 16-bit lane: as unpacking
+  // the bytes of the first texels with those of the second would.
+  static I PairLanes(I pairs) {
+    return _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
+                                                       0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
   }
 
   // Whether columns i0 and i1, in order across the lanes (clamped, never
