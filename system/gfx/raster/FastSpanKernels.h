@@ -99,6 +99,9 @@ struct Kernels {
   }
 
   static I Bilinear(I topLeft, I topRight, I bottomLeft, I bottomRight, I weightU, I weightV) {
+    if constexpr (requires(I v) { V::MaddUbs(v, v); }) {
+      return PairedBilinear(topLeft, topRight, bottomLeft, bottomRight, weightU, weightV);
+    }
     const I zero = V::Zero();
     I uLow, uHigh, vLow, vHigh;
     SpreadWeights(weightU, uLow, uHigh);
@@ -108,6 +111,35 @@ struct Kernels {
     const I topHigh = Lerp(V::UnpackHi8(topLeft, zero), V::UnpackHi8(topRight, zero), uHigh);
     const I bottomHigh = Lerp(V::UnpackHi8(bottomLeft, zero), V::UnpackHi8(bottomRight, zero), uHigh);
     return V::PackUs16(Lerp(top, bottom, vLow), Lerp(topHigh, bottomHigh, vHigh));
+  }
+
+  // Bilinear where the vector multiplies bytes in pairs and adds the
+  // products. With the texels less 128 as signed bytes, the pair a, b with
+  // the weights 128 - w, w gives 128 a + (b - a) w less 128 * 128, which
+  // shifted by 7 is Lerp's a + ((b - a) w >> 7) less 128, floored alike.
+  // The lerp between the rows keeps the offset, and a signed pack with the
+  // top bits flipped undoes it: the same bytes, with half the unpacking.
+  static I PairedBilinear(I topLeft, I topRight, I bottomLeft, I bottomRight, I weightU, I weightV) {
+    const I flip = V::Splat(0x80808080u);
+    const I tl = V::Xor(topLeft, flip), tr = V::Xor(topRight, flip);
+    const I bl = V::Xor(bottomLeft, flip), br = V::Xor(bottomRight, flip);
+    return LerpedPairs(V::UnpackLo8(tl, tr), V::UnpackHi8(tl, tr), V::UnpackLo8(bl, br), V::UnpackHi8(bl, br), weightU,
+                       weightV);
+  }
+
+  // The same from each row's left and right texels already side by side
+  // in each channel's 16-bit lane and offset, the low and the high pixels
+  // apart as the byte unpacks split them.
+  static I LerpedPairs(I top, I topHigh, I bottom, I bottomHigh, I weightU, I weightV) {
+    // 128 - w in the low byte of each pixel's weights, w in the high one.
+    const I pairs = V::Add32(V::Sub32(V::Slli32(weightU, 8), weightU), V::Splat(128));
+    I uLow, uHigh, vLow, vHigh;
+    V::SpreadPairs(pairs, uLow, uHigh);
+    SpreadWeights(weightV, vLow, vHigh);
+    auto lerp = [](I texels, I weights) { return V::Srai16(V::MaddUbs(weights, texels), kFastWeightBits); };
+    return V::Xor(V::PackS16(Lerp(lerp(top, uLow), lerp(bottom, uLow), vLow),
+                             Lerp(lerp(topHigh, uHigh), lerp(bottomHigh, uHigh), vHigh)),
+                  V::Splat(0x80808080u));
   }
 
   // floor for |v| below 2^31, as float and as integer: one rounding where
@@ -268,22 +300,49 @@ struct Kernels {
   // Where the rows' runs already leave out the pixels past the opaque box
   // (`cut`), a group whose texels all have alpha 0 is rare: it is blended
   // as any other, to the same bytes, without first being looked for.
-  struct InteriorBilinear : AffineBilinear {
-    InteriorBilinear(const FastSpan& span, bool cut)
-        : AffineBilinear(span), lookForClear(this->draw.clearLeaves && !cut) {}
+  //
+  // It holds its row's walk and the draw's texels by value, set for each row
+  // by Place: read through references, they would be read again at every
+  // group, as a store to the target might have changed them.
+  struct InteriorBilinear {
+    InteriorBilinear(const FastDraw& draw, bool cut)
+        : top(draw.texels),
+          bottom(draw.texels + draw.stride),
+          stride(V::Splat(static_cast<uint32_t>(draw.stride))),
+          alphaOr(V::Splat(draw.alphaOr)),
+          lookForClear(draw.clearLeaves && !cut) {}
+    void Place(const FastSpan& row) { s = row.s, t = row.t; }
     [[gnu::always_inline]] I At(int32_t k, int32_t inside, bool& clear) const {
-      const FastDraw& draw = this->draw;
       I weightU, weightV;
-      const I i = Coordinate(this->span.s, k, weightU, false);
-      const I j = Coordinate(this->span.t, k, weightV, false);
-      I at = V::Add32(V::Mullo32(j, this->stride), i);
+      const I i = Coordinate(s, k, weightU, false);
+      const I j = Coordinate(t, k, weightV, false);
+      I at = V::Add32(V::Mullo32(j, stride), i);
       if (inside < N) at = V::And(at, V::LanesBelow(inside));
+      if constexpr (requires(I v) { V::PairLanes(v); }) {
+        // Each texel beside its right-hand neighbour as they lie in the
+        // level, spread into the lanes of a lerp of bytes in pairs.
+        I pairs[4];
+        V::LoadPairs(top, at, pairs[0], pairs[1]);
+        V::LoadPairs(bottom, at, pairs[2], pairs[3]);
+        clear = lookForClear && NoAlpha(V::Or(V::Or(V::Or(pairs[0], pairs[1]), V::Or(pairs[2], pairs[3])), alphaOr));
+        if (clear) return V::Zero();
+        const I flip = V::Splat(0x80808080u);
+        auto lanes = [&](I raw) { return V::PairLanes(V::Xor(raw, flip)); };
+        return V::Or(LerpedPairs(lanes(pairs[0]), lanes(pairs[1]), lanes(pairs[2]), lanes(pairs[3]), weightU, weightV),
+                     alphaOr);
+      }
       I corners[4];
-      V::GatherPairs(draw.texels, at, corners[0], corners[1]);
-      V::GatherPairs(draw.texels + draw.stride, at, corners[2], corners[3]);
-      return Blended(lookForClear, corners, weightU, weightV, false, this->alphaOr, clear);
+      V::GatherPairs(top, at, corners[0], corners[1]);
+      V::GatherPairs(bottom, at, corners[2], corners[3]);
+      return Blended(lookForClear, corners, weightU, weightV, false, alphaOr, clear);
     }
+    const uint32_t* top;  // the level's first texel row
+    const uint32_t* bottom;  // and its second
+    I stride;
+    I alphaOr;
     bool lookForClear;
+    Interpolant s;
+    Interpolant t;
   };
 
   // ---- the turned walk's pixels that show ---------------------------------------
@@ -711,7 +770,7 @@ struct Kernels {
     const Showing showing(span);
     WithBlend(draw.writing, [&](auto blend) {
       WithWriting(draw, [&](auto tested, auto staged) {
-        const Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(span, showing.boxed));
+        Writer<InteriorBilinear> interior = WriterOf(draw, InteriorBilinear(draw, showing.boxed));
         const Writer<AffineBilinear> affine = WriterOf(draw, AffineBilinear(span));
         // The rows' runs are worked out for some rows at a time before any
         // is drawn: apart from each other, their long chains of sums then
@@ -732,6 +791,7 @@ struct Kernels {
             if (run.first >= run.end) continue;
             place(top + r, span);
             if (run.inside) {
+              interior.texels.Place(span);
               WriteRun<tested, staged>(interior, blend, span.target, run.first, run.end);
             } else {
               WriteRun<tested, staged>(affine, blend, span.target, run.first, run.end);

@@ -45,6 +45,7 @@ struct Avx2 {
   }
   static I And(I a, I b) { return _mm256_and_si256(a, b); }
   static I Or(I a, I b) { return _mm256_or_si256(a, b); }
+  static I Xor(I a, I b) { return _mm256_xor_si256(a, b); }
   static I Select(I mask, I a, I b) { return _mm256_blendv_epi8(b, a, mask); }
   static bool AllOnes(I mask) { return _mm256_movemask_epi8(mask) == -1; }
   static bool AllZero(I mask) { return _mm256_movemask_epi8(mask) == 0; }
@@ -55,10 +56,14 @@ struct Avx2 {
   static I Sub16(I a, I b) { return _mm256_sub_epi16(a, b); }
   static I Mullo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
   static I MulhiU16(I a, I b) { return _mm256_mulhi_epu16(a, b); }
+  // The unsigned bytes of a times the signed bytes of b, each two products
+  // side by side added in a 16-bit lane.
+  static I MaddUbs(I a, I b) { return _mm256_maddubs_epi16(a, b); }
   static I Srai16(I a, int n) { return _mm256_srai_epi16(a, n); }
   static I Add32(I a, I b) { return _mm256_add_epi32(a, b); }
   static I Sub32(I a, I b) { return _mm256_sub_epi32(a, b); }
   static I Srli32(I a, int n) { return _mm256_srli_epi32(a, n); }
+  static I Slli32(I a, int n) { return _mm256_slli_epi32(a, n); }
   static I CmpEq32(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
   static I CmpGt32(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
   static I Min32(I a, I b) { return _mm256_min_epi32(a, b); }
@@ -73,6 +78,7 @@ struct Avx2 {
   static I UnpackHi32(I a, I b) { return _mm256_unpackhi_epi32(a, b); }
   static I PackUs16(I a, I b) { return _mm256_packus_epi16(a, b); }
   static I PackS32(I a, I b) { return _mm256_packs_epi32(a, b); }
+  static I PackS16(I a, I b) { return _mm256_packs_epi16(a, b); }
   static I ShuffleLo16(I a, int) { return _mm256_shufflelo_epi16(a, 0xFF); }
   static I ShuffleHi16(I a, int) { return _mm256_shufflehi_epi16(a, 0xFF); }
   // Each pixel's weight, 0 to 127 in its lane's low byte, in the four
@@ -84,6 +90,13 @@ struct Avx2 {
     high = _mm256_shuffle_epi8(weights, _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
                                                          8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1));
   }
+  // The same for each pixel's two bytes of weights in its lane's low half.
+  static void SpreadPairs(I pairs, I& low, I& high) {
+    low = _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
+                                                      0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    high = _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
+                                                       8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+  }
   // Gathers load one by one: the gather instructions cost more than their
   // loads. Indices are never negative.
   static I Gather(const uint32_t* base, I index) {
@@ -93,20 +106,36 @@ struct Avx2 {
     return _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
   }
 
-  // The eight bytes at each index, split into their first and second texel.
-  [[gnu::always_inline]] static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
+  // The eight bytes at each index as they lie: those of pixels 0, 1 and
+  // 4, 5 in `low`, of 2, 3 and 6, 7 in `high`.
+  [[gnu::always_inline]] static void LoadPairs(const uint32_t* base, I index, I& low, I& high) {
     alignas(32) uint32_t at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
     auto pairs = [&](int p, int q) {
-      const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[p]));
-      return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + at[q])));
+      const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[p]));
+      return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(base + at[q])));
     };
-    // Pixels 0, 1 and 4, 5 in `low`, 2, 3 and 6, 7 in `high`: each half's
-    // shuffle puts its four in order.
-    const __m256 low = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0, 1)), pairs(4, 5), 1));
-    const __m256 high = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2, 3)), pairs(6, 7), 1));
-    first = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
-    second = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+    low = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0, 1)), pairs(4, 5), 1);
+    high = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2, 3)), pairs(6, 7), 1);
+  }
+
+  // The eight bytes at each index, split into their first and second texel:
+  // each half's shuffle puts its four pixels in order.
+  [[gnu::always_inline]] static void GatherPairs(const uint32_t* base, I index, I& first, I& second) {
+    I low, high;
+    LoadPairs(base, index, low, high);
+    first = _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+    second = _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(3, 1, 3, 1)));
+  }
+
+  // Pairs as LoadPairs gives them, each channel of a pixel's first texel
+  // beside the same channel of its second in a 16-bit lane: as unpacking
+  // the bytes of the first texels with those of the second would.
+  static I PairLanes(I pairs) {
+    return _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
+                                                       0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
   }
 
   // Whether columns i0 and i1, in order across the lanes (clamped, never

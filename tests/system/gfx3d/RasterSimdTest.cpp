@@ -548,6 +548,39 @@ TEST(RasterSimd, TurnedShapesDrawnManyRowsAtOnceMatchThePlainShader) {
   }
 }
 
+TEST(RasterSimd, BilinearLerpsBetweenExtremeTexelsMatchThePlainShader) {
+  // The lerps' sums reach their bounds where neighbouring texels differ the
+  // most: every channel 0 or 255, or either side of 128, the texels' offset
+  // for a lerp of bytes in pairs. Turned and scaled walks read them at every
+  // weight in both directions.
+  using namespace sys::gfx;
+  if (!HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  constexpr int32_t kSide = 160;
+  const uint32_t channels[] = {0x00, 0xFF, 0x7F, 0x80};
+  for (const auto path : SimdPaths()) {
+    for (const QuadShape shape : {QuadShape::Turned, QuadShape::Scaled}) {
+      for (uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", shape "
+                                        << static_cast<int>(shape) << ", seed " << seed);
+        Scene scene(seed);
+        FastPathCase c = MakeCase(scene);
+        c.states.stage.magFilter = c.states.stage.minFilter = TextureFilter::Linear;
+        c.textureFormat = PixelLayout::A8R8G8B8;
+        c.shape = shape;
+        c.width = 33, c.height = 29;
+        c.scale = scene.Pick({1.67f, 2.9f, scene.Between(1.1f, 4)});
+        c.angle = shape == QuadShape::Turned ? scene.Between(0, 6.3f) : 0.0f;
+        const Texture texture(c.width, c.height, [&](int32_t, int32_t) {
+          uint32_t texel = 0;
+          for (int k = 0; k < 4; ++k) texel = texel << 8 | channels[scene.Below(scene.Below(3) ? 2 : 4)];
+          return texel;
+        }, c.textureFormat);
+        ExpectTurnedCaseMatches(c, texture, kSide, path, seed % 2 != 0);
+      }
+    }
+  }
+}
+
 TEST(RasterSimd, TurnedWalksAboutTheirOpaqueBoxMatchThePlainShader) {
   // Where a turned row starts and stops reading texels inside the opaque
   // box is worked out from where its walk crosses the box's edges: walks
