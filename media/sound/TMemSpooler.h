@@ -9,9 +9,10 @@ class TSoundData;
 
 // The source of one playing instance of a sound: its decoded PCM or its
 // decoder (past the opening the sound keeps, read from there), from a byte
-// position that reads of any size may leave inside a frame. Instances of one streamed sound share its decoder, each seeking to
-// its own position; they all read on the sound thread under the sound
-// manager's lock. The stream that reads it holds the sound alive.
+// position that reads of any size may leave inside a frame. Instances of
+// one streamed sound share its decoder, each seeking to its own position;
+// they all read on the sound thread under the sound manager's lock. The
+// stream that reads it holds the sound alive.
 class TMemSpooler final : public TStreamSpooler {
  public:
   explicit TMemSpooler(TSoundData& data) : mData(data) {}

@@ -1,9 +1,9 @@
 #include "system/audio/SoundBuffer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
+
+#include "system/os/BigBlocks.h"
 
 namespace sys {
 namespace {
@@ -24,7 +24,7 @@ void Stage(const MixVoice& voice, uint32_t from, uint32_t count, std::vector<uin
 // every buffer it plays once: those pages are never had from the system.
 // A page written past the sound's end moves the end past it.
 void WriteBack(MixVoice& voice, uint32_t at, const uint8_t* from, uint32_t count) {
-  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  static const uintptr_t page = PageBytes();
   static const std::vector<uint8_t> silence(page, 0);
   uint8_t* bytes = voice.Bytes();
   while (count > 0) {

@@ -1,8 +1,6 @@
 #include "system/gfx/TextureUtility.h"
 
 #include <algorithm>
-#include <unistd.h>
-
 #include <cstring>
 #include <vector>
 
@@ -74,7 +72,7 @@ Surface* LevelOf(Surface& texture, int32_t level) {
 // are one run): a texture fresh from calloc has none yet.
 void ReadyLockedRows(const LockedPixels& locked, uint32_t bytes) {
   const size_t rowBytes = static_cast<size_t>(locked.width) * bytes;
-  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t page = sys::PageBytes();
   uint8_t* runStart = nullptr;
   uint8_t* runEnd = nullptr;
   for (int32_t y = 0; y < locked.height; ++y) {

@@ -23,6 +23,9 @@ void GiveBigBlocksPagesOfTheirOwn();
 // is asked.
 void GiveFreePagesBack();
 
+// The size of the system's memory pages, in bytes.
+size_t PageBytes();
+
 // Makes the pages that bytes [from, from + count) lie in ready to be
 // written, in one call. A big block starts with no pages: the first write
 // to each traps into the system, which in a virtual machine costs many
