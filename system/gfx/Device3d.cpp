@@ -242,7 +242,6 @@ Result Device3d::Draw(PrimitiveType type, VertexLayout layout, const void* verti
   raster.SetStates(mStates);
   mPipeline.SetViewport(mViewport);
   const Result drawn = mPipeline.Draw(type, layout, vertices, vertexCount, indices, indexCount);
-  raster.SetTexture(nullptr);
   if (raster.HasPending()) {
     Hold(mTarget);
     if (depth.Held()) Hold(mDepth);

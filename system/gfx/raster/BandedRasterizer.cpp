@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -22,6 +25,11 @@ bool SameTexture(const TextureView& a, const TextureView& b) {
     if (!SameLevel(a.levels[n], b.levels[n])) return false;
   }
   return true;
+}
+
+// Either none or the same levels.
+bool SameTexture(const TextureView* a, const TextureView* b) {
+  return a && b ? SameTexture(*a, *b) : a == b;
 }
 
 bool SameColour(const ColourView& a, const ColourView& b) {
@@ -67,42 +75,48 @@ void SetLeastBandedWork(int64_t work) {
 
 void BandedRasterizer::SetTarget(const ColourView& colour, const DepthView& depth) {
   mRaster.SetTarget(colour, depth);
+  if (SameColour(colour, mCurrent.colour) && SameDepth(depth, mCurrent.depth)) return;
   mCurrent.colour = colour;
   mCurrent.depth = depth;
-  mCurrentChanged = true;
+  mChanged |= kTargetChanged;
 }
 
 void BandedRasterizer::SetViewport(const Rect& viewport) {
   mRaster.SetViewport(viewport);
+  if (viewport == mCurrent.viewport) return;
   mCurrent.viewport = viewport;
-  mCurrentChanged = true;
+  mChanged |= kViewportChanged;
 }
 
 void BandedRasterizer::SetTexture(const TextureView* texture) {
-  mRaster.SetTexture(texture);
-  mCurrent.textured = texture != nullptr;
-  mCurrent.texture = texture ? *texture : TextureView{};
-  mCurrentChanged = true;
+  if (!SameTexture(texture, mCurrent.texture)) mChanged |= kTextureChanged;
+  if (texture) {
+    // Its levels are copied even when they are the same pixels: what is
+    // known of them may have grown.
+    mTexture.levelCount = texture->levelCount;
+    std::copy_n(texture->levels, texture->levelCount, mTexture.levels);
+  }
+  mCurrent.texture = texture ? &mTexture : nullptr;
+  mRaster.SetTexture(mCurrent.texture);
 }
 
 void BandedRasterizer::SetStates(const RenderStates& states) {
   mRaster.SetStates(states);
+  if (states == mCurrent.states) return;
   mCurrent.states = states;
-  mCurrentChanged = true;
+  mChanged |= kStatesChanged;
 }
 
 void BandedRasterizer::SetPath(Rasterizer::Path path) {
   mRaster.SetPath(path);
+  if (path == mCurrent.path) return;
   mCurrent.path = path;
-  mCurrentChanged = true;
+  mChanged |= kPathChanged;
 }
 
-template <typename T>
-T* BandedRasterizer::Arena::Make(size_t count) {
-  static_assert(std::is_trivially_destructible_v<T>);
-  const size_t bytes = sizeof(T) * count;
+std::byte* BandedRasterizer::Arena::Room(size_t bytes, size_t alignment) {
   auto fits = [&](size_t chunk, size_t used) {
-    const size_t at = (used + alignof(T) - 1) / alignof(T) * alignof(T);
+    const size_t at = (used + alignment - 1) / alignment * alignment;
     return at + bytes <= mSizes[chunk] ? at : SIZE_MAX;
   };
   size_t at = mChunk < mChunks.size() ? fits(mChunk, mUsed) : SIZE_MAX;
@@ -117,9 +131,24 @@ T* BandedRasterizer::Arena::Make(size_t count) {
     at = 0;
   }
   mUsed = at + bytes;
-  T* made = reinterpret_cast<T*>(mChunks[mChunk].get() + at);
+  return mChunks[mChunk].get() + at;
+}
+
+template <typename T>
+T* BandedRasterizer::Arena::Make(size_t count) {
+  static_assert(std::is_trivially_destructible_v<T>);
+  T* made = reinterpret_cast<T*>(Room(sizeof(T) * count, alignof(T)));
   for (size_t k = 0; k < count; ++k) new (made + k) T;
   return made;
+}
+
+const TextureView* BandedRasterizer::Arena::Copy(const TextureView& view) {
+  static_assert(std::is_trivially_copyable_v<TextureView> && std::is_standard_layout_v<TextureView>);
+  // Copying bytes into the arena's bytes makes the view there.
+  std::byte* room = Room(sizeof(TextureView), alignof(TextureView));
+  std::memcpy(room + offsetof(TextureView, levels), view.levels, sizeof(TextureLevel) * static_cast<size_t>(view.levelCount));
+  std::memcpy(room + offsetof(TextureView, levelCount), &view.levelCount, sizeof view.levelCount);
+  return std::launder(reinterpret_cast<const TextureView*>(room));
 }
 
 void BandedRasterizer::DrawTriangle(const TransformedVertex& a, const TransformedVertex& b,
@@ -150,7 +179,7 @@ void BandedRasterizer::DrawLineList(const TransformedVertex* vertices, uint32_t 
 
 bool BandedRasterizer::Record(Kind kind, const TransformedVertex* vertices, uint32_t count) {
   if (mRecorded == 0 && WorkerCount() == 1) return false;
-  if (mCurrentChanged && !RecordStates()) return false;
+  if (mChanged != 0 && !RecordStates()) return false;
   TransformedVertex* copied = mArena.Make<TransformedVertex>(count);
   std::copy_n(vertices, count, copied);
   Command& command = *mArena.Make<Command>(1);
@@ -187,8 +216,8 @@ int64_t BandedRasterizer::CostOf(const Command& command) {
   // copy does; lines are bounded generously already.
   constexpr int64_t kFiltered = 4;
   const StateBlock& block = *command.block;
-  const bool filtered = block.textured && command.kind != Kind::Line && command.kind != Kind::LineList &&
-                        !(command.kind == Kind::Quad && AtTextureSize(command.vertices, block.texture.levels[0]));
+  const bool filtered = block.texture && command.kind != Kind::Line && command.kind != Kind::LineList &&
+                        !(command.kind == Kind::Quad && AtTextureSize(command.vertices, block.texture->levels[0]));
   return filtered ? pixels * kFiltered : pixels;
 }
 
@@ -256,51 +285,73 @@ bool BandedRasterizer::WritesPending(const TextureLevel& level) const {
 }
 
 bool BandedRasterizer::RecordStates() {
-  const StateBlock& now = mCurrent;
-  if (mLastBlock) {
-    const StateBlock& last = *mLastBlock;
-    if (SameColour(now.colour, last.colour) && SameDepth(now.depth, last.depth) && now.viewport == last.viewport &&
-        now.textured == last.textured && SameTexture(now.texture, last.texture) && now.states == last.states &&
-        now.path == last.path) {
-      mCurrentChanged = false;
-      return true;
-    }
+  if (mLastBlock && SameAsLastBlock()) {
+    mChanged = 0;
+    return true;
   }
-  std::vector<ByteRange> written, sampled;
-  auto add = [](std::vector<ByteRange>& into, std::pair<uintptr_t, uintptr_t> bytes) {
-    into.push_back({bytes.first, bytes.second});
+  // What a block of one recording writes or samples as the last one did
+  // was checked with it.
+  const bool sameTarget = mLastBlock && SameColour(mCurrent.colour, mLastBlock->colour) &&
+                          SameDepth(mCurrent.depth, mLastBlock->depth);
+  const bool sameTexture = mLastBlock && SameTexture(mCurrent.texture, mLastBlock->texture);
+  if (!(sameTarget && sameTexture) && !NoteBytes(sameTarget)) return false;
+  if (mRecorded == 0) mBandCount = BandsFor(WorkerCount());
+  const StateBlock* last = mLastBlock;
+  StateBlock* block = mArena.Make<StateBlock>(1);
+  *block = mCurrent;
+  if (last && sameTexture) {
+    block->texture = last->texture;
+  } else if (mCurrent.texture) {
+    block->texture = mArena.Copy(mTexture);
+  }
+  block->rows = last && sameTarget ? last->rows : RowsOf(mCurrent.colour);
+  mLastBlock = block;
+  mChanged = 0;
+  return true;
+}
+
+bool BandedRasterizer::SameAsLastBlock() const {
+  const StateBlock& now = mCurrent;
+  const StateBlock& last = *mLastBlock;
+  auto unchanged = [&](Changed part, bool same) { return (mChanged & part) == 0 || same; };
+  return unchanged(kTargetChanged, SameColour(now.colour, last.colour) && SameDepth(now.depth, last.depth)) &&
+         unchanged(kViewportChanged, now.viewport == last.viewport) &&
+         unchanged(kTextureChanged, SameTexture(now.texture, last.texture)) &&
+         unchanged(kStatesChanged, now.states == last.states) && unchanged(kPathChanged, now.path == last.path);
+}
+
+bool BandedRasterizer::NoteBytes(bool sameTarget) {
+  const StateBlock& now = mCurrent;
+  ByteRange written[2], sampled[TextureView::kMaxLevels];
+  size_t writes = 0, samples = 0;
+  auto add = [](ByteRange* into, size_t& count, std::pair<uintptr_t, uintptr_t> bytes) {
+    into[count++] = {bytes.first, bytes.second};
   };
-  if (now.colour.pixels) add(written, BytesOf(now.colour));
-  if (now.depth.pixels) add(written, BytesOf(now.depth));
-  for (int n = 0; now.textured && n < now.texture.levelCount; ++n) add(sampled, BytesOf(now.texture.levels[n]));
-  auto overlap = [](const std::vector<ByteRange>& some, const std::vector<ByteRange>& others) {
+  if (now.colour.pixels) add(written, writes, BytesOf(now.colour));
+  if (now.depth.pixels) add(written, writes, BytesOf(now.depth));
+  for (int n = 0; now.texture && n < now.texture->levelCount; ++n) add(sampled, samples, BytesOf(now.texture->levels[n]));
+  const std::span<const ByteRange> writing(written, writes), sampling(sampled, samples);
+  auto overlap = [](std::span<const ByteRange> some, std::span<const ByteRange> others) {
     return std::any_of(some.begin(), some.end(), [&](const ByteRange& a) {
       return std::any_of(others.begin(), others.end(),
                          [&](const ByteRange& b) { return a.begin < b.end && b.begin < a.end; });
     });
   };
   // Bands may not share pixels: one band's rows of a target may be what
-  // another band samples.
-  if (overlap(sampled, mWritten) || overlap(written, mSampled)) Finish();
-  if (overlap(sampled, written)) {
+  // another band samples. The pending draws' samples were checked with a
+  // target they kept.
+  if (overlap(sampling, mWritten) || (!sameTarget && overlap(writing, mSampled))) Finish();
+  if (overlap(sampling, writing)) {
     // A draw sampling its own target reads what it writes: drawn at once,
     // after everything before it.
     Finish();
     return false;
   }
-  if (mRecorded == 0) mBandCount = BandsFor(WorkerCount());
-  mCurrentChanged = false;
-  StateBlock* block = mArena.Make<StateBlock>(1);
-  *block = now;
-  block->rows = RowsOf(now.colour);
-  mLastBlock = block;
-  auto note = [](std::vector<ByteRange>& into, const std::vector<ByteRange>& ranges) {
-    for (const ByteRange& range : ranges) {
-      if (std::find(into.begin(), into.end(), range) == into.end()) into.push_back(range);
-    }
-  };
-  note(mWritten, written);
-  note(mSampled, sampled);
+  for (const ByteRange& range : writing) {
+    if (std::find(mWritten.begin(), mWritten.end(), range) == mWritten.end()) mWritten.push_back(range);
+  }
+  // Samples are many and seldom checked again: kept as they come.
+  mSampled.insert(mSampled.end(), sampling.begin(), sampling.end());
   return true;
 }
 
@@ -365,7 +416,7 @@ void BandedRasterizer::Play(Band& band, int index, uint32_t from, uint32_t to) c
         band.applied = &block;
         raster.SetTarget(block.colour, block.depth);
         raster.SetViewport(Intersect(block.viewport, Rect{0, band.top, block.colour.width, band.bottom}));
-        raster.SetTexture(block.textured ? &block.texture : nullptr);
+        raster.SetTexture(block.texture);
         raster.SetStates(block.states);
         raster.SetPath(block.path);
       }
@@ -467,7 +518,7 @@ void BandedRasterizer::Reset() {
   mStreaming = false;
   mWritten.clear();
   mSampled.clear();
-  mCurrentChanged = true;
+  mChanged = kAllChanged;
 }
 
 }  // namespace sys::gfx

@@ -77,16 +77,26 @@ class BandedRasterizer {
     // above: the next recording's split.
     std::vector<int64_t> workChange;
   };
-  // What the draws after a change of state are drawn with.
+  // What the draws after a change of state are drawn with. Blocks that
+  // differ in their states alone share one copy of the texture's view.
   struct StateBlock {
     ColourView colour;
     DepthView depth;
     Rect viewport;
-    TextureView texture;
-    bool textured = false;
+    const TextureView* texture = nullptr;  // none when untextured
     RenderStates states;
     Rasterizer::Path path = Rasterizer::Path::Simd;
     TargetRows* rows = nullptr;  // the bands read only its edges
+  };
+  // The parts of the current states that may differ from the last block's:
+  // a part that was not set to another value since is the same.
+  enum Changed : uint8_t {
+    kTargetChanged = 1,
+    kViewportChanged = 2,
+    kTextureChanged = 4,
+    kStatesChanged = 8,
+    kPathChanged = 16,
+    kAllChanged = 31
   };
   enum class Kind : uint8_t { Triangle, Quad, TrianglePair, Line, LineList };
   struct Command {
@@ -121,10 +131,15 @@ class BandedRasterizer {
    public:
     template <typename T>
     T* Make(size_t count);
+    // A copy of the view's levels and count: the levels past its count,
+    // which nothing reads, are not written.
+    const TextureView* Copy(const TextureView& view);
     void Reset() { mChunk = mUsed = 0; }
 
    private:
     static constexpr size_t kChunkBytes = 64 * 1024;
+    // Room for `bytes` at a multiple of `alignment`.
+    std::byte* Room(size_t bytes, size_t alignment);
     std::vector<std::unique_ptr<std::byte[]>> mChunks;
     std::vector<size_t> mSizes;
     size_t mChunk = 0, mUsed = 0;
@@ -136,6 +151,13 @@ class BandedRasterizer {
   // Starts a block of the current states, finishing what it must wait
   // for; false when the next draw must be drawn at once.
   bool RecordStates();
+  // Whether the parts of the current states flagged as changed are, after
+  // all, those of the last block.
+  bool SameAsLastBlock() const;
+  // Notes the bytes the current states write and sample, finishing the
+  // pending draws that share them; false when the states sample their own
+  // target, after finishing everything. `sameTarget`: the last block's.
+  bool NoteBytes(bool sameTarget);
   // The rows of the block's target in this recording, split as the last
   // recording's work on that target suggests.
   TargetRows* RowsOf(const ColourView& colour);
@@ -164,8 +186,9 @@ class BandedRasterizer {
   void Reset();
 
   Rasterizer mRaster;  // draws at once, and keeps the states
-  StateBlock mCurrent;
-  bool mCurrentChanged = true;
+  StateBlock mCurrent;  // whose texture, when it has one, is mTexture
+  TextureView mTexture;  // its levels from levelCount on are left as they were
+  uint8_t mChanged = kAllChanged;
   Arena mArena;
   const StateBlock* mLastBlock = nullptr;
   std::deque<TargetRows> mTargets;  // of this recording

@@ -204,6 +204,39 @@ TEST_F(BandedRasterizerTest, BothShadersGiveTheirOwnBytesInBands) {
   }
 }
 
+TEST_F(BandedRasterizerTest, ATextureViewNeedNotOutliveTheCallThatSetsIt) {
+  // The caller's view is overwritten after each call: draws drawn at once
+  // and draws recorded alike keep what was set, and a view of other pixels
+  // set later is still told apart from it.
+  const Texture checker(16, 16, Checker), other(16, 16, [](int32_t x, int32_t y) { return Checker(y, x) ^ 0xFF; });
+  auto draw = [&](auto& face, Canvas& canvas, bool reuseView) {
+    face.SetTarget(canvas.view, DepthView{});
+    face.SetViewport({0, 0, canvas.view.width, canvas.view.height});
+    face.SetStates(Blended(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, TextureFilter::Linear));
+    TextureView view;
+    for (int k = 0; k < 6; ++k) {
+      const Texture& shown = k % 3 == 2 ? other : checker;
+      view = shown.view;
+      face.SetTexture(&view);
+      if (reuseView) view = (&shown == &checker ? other : checker).view;
+      const float x = 7.0f * static_cast<float>(k);
+      face.DrawQuad(Vertex(x, 3, 0, 0), Vertex(x + 30.5f, 1, 1, 0), Vertex(x + 28, 40, 1, 1), Vertex(x - 2, 37, 0, 1));
+    }
+  };
+  Canvas alone(80, 48);
+  Rasterizer one;
+  draw(one, alone, false);
+  for (int count : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << count << " workers");
+    SetWorkerCount(count);
+    Canvas banded(80, 48);
+    BandedRasterizer bands;
+    draw(bands, banded, true);
+    bands.Finish();
+    EXPECT_EQ(banded.bytes, alone.bytes);
+  }
+}
+
 TEST_F(BandedRasterizerTest, RecordingsOfLittleWorkAreDrawnByTheirOwnThreadAlone) {
   SetLeastBandedWork(-1);
   SetWorkerCount(4);
