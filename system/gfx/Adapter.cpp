@@ -73,14 +73,17 @@ std::vector<DisplayMode> Adapter::Modes() const {
 void Adapter::Force(AdapterOperation operation, Result result) {
   std::lock_guard guard(mMutex);
   mForced[operation].push_back(result);
+  mForcedCount.fetch_add(1, std::memory_order_release);
 }
 
 Result Adapter::TakeForced(AdapterOperation operation) {
+  if (mForcedCount.load(std::memory_order_acquire) == 0) return Result::Ok;
   std::lock_guard guard(mMutex);
   auto queue = mForced.find(operation);
   if (queue == mForced.end() || queue->second.empty()) return Result::Ok;
   Result result = queue->second.front();
   queue->second.pop_front();
+  mForcedCount.fetch_sub(1, std::memory_order_relaxed);
   return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -137,6 +138,8 @@ class Adapter {
   uint64_t mUsedVideoMemory = 0;
   uint64_t mDevicesNumbered = 0;
   std::map<AdapterOperation, std::deque<Result>> mForced;
+  // How many results are queued: every draw asks, and most runs queue none.
+  std::atomic<size_t> mForcedCount{0};
   std::vector<Surface*> mVideoSurfaces;
 };
 

@@ -35,11 +35,12 @@ class RenderingLock {
 };
 
 // A texture and the levels of its mipmap chain, as many as a view holds.
-Result LockLevels(std::shared_ptr<Surface> level, RenderingLock (&locks)[TextureView::kMaxLevels], TextureView& view,
-                  std::shared_ptr<Surface> (&surfaces)[TextureView::kMaxLevels]) {
-  for (int n = 0; level && n < TextureView::kMaxLevels; ++n) {
-    surfaces[n] = level;
-    if (Result locked = locks[n].Take(level.get(), true); locked != Result::Ok) return locked;
+Result LockLevels(const std::shared_ptr<Surface>& texture, RenderingLock (&locks)[TextureView::kMaxLevels],
+                  TextureView& view, std::shared_ptr<Surface> (&surfaces)[TextureView::kMaxLevels]) {
+  surfaces[0] = texture;
+  for (int n = 0; n < TextureView::kMaxLevels && surfaces[n]; ++n) {
+    Surface* level = surfaces[n].get();
+    if (Result locked = locks[n].Take(level, true); locked != Result::Ok) return locked;
     const LockedPixels& pixels = locks[n].Pixels();
     TextureLevel& viewed = view.levels[n];
     viewed.pixels = pixels.bits;
@@ -48,9 +49,7 @@ Result LockLevels(std::shared_ptr<Surface> level, RenderingLock (&locks)[Texture
     viewed.height = pixels.height;
     viewed.format = LayoutOf(pixels.format);
     view.levelCount = n + 1;
-    std::shared_ptr<Surface> next;
-    level->GetAttachedSurface(kCapsMipmap, next);
-    level = std::move(next);
+    if (n + 1 < TextureView::kMaxLevels) level->GetAttachedSurface(kCapsMipmap, surfaces[n + 1]);
   }
   return Result::Ok;
 }
