@@ -7,6 +7,7 @@
 #include "system/gfx/Adapter.h"
 #include "system/gfx/PixelCopy.h"
 #include "system/gfx/Screen.h"
+#include "system/gfx/raster/RasterViews.h"
 
 namespace sys::gfx {
 namespace {
@@ -72,6 +73,33 @@ Result Surface::LockForDevice(LockedPixels& out, bool writes) {
   mLocked = true;
   out = writes ? Plane() : Pixels();
   return Result::Ok;
+}
+
+void Surface::KeepOpaqueBox(const OpaqueBox& box, uint64_t writes) {
+  std::lock_guard guard(mMutex);
+  mOpaqueBox = KeptBox{box, writes};
+}
+
+bool Surface::KeptOpaqueBox(OpaqueBox& out) const {
+  std::lock_guard guard(mMutex);
+  if (!mOpaqueBox || mOpaqueBox->writes != mWrites.load()) return false;
+  out = mOpaqueBox->box;
+  return true;
+}
+
+void Surface::KnowOpaqueBox() {
+  FinishPendingDrawing();
+  std::lock_guard guard(mMutex);
+  if (Usable() != Result::Ok || (mOpaqueBox && mOpaqueBox->writes == mWrites.load())) return;
+  const LockedPixels pixels = Pixels();
+  TextureLevel level;
+  level.pixels = pixels.bits;
+  level.pitch = pixels.pitch;
+  level.width = pixels.width;
+  level.height = pixels.height;
+  level.format = LayoutOf(pixels.format);
+  OpaqueBox box;
+  if (FindLevelOpaqueBox(level, box)) mOpaqueBox = KeptBox{box, mWrites.load()};
 }
 
 Result Surface::Unlock() {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "system/gfx/raster/OpaqueBox.h"
 #include "tests/system/gfx/GfxRig.h"
 
 namespace {
@@ -135,6 +137,39 @@ TEST_F(TextureLoadTest, AllLevelsAreFilteredDownFromTheLevelAbove) {
   EXPECT_EQ(ArgbAt(*Level(*texture, 1), 0, 0), 0xFFFFFFFFu);
   EXPECT_EQ(ArgbAt(*Level(*texture, 1), 1, 1), 0x00000000u);
   EXPECT_EQ(ArgbAt(*Level(*texture, 2), 0, 0), 0x80808080u) << "the average of all sixteen, rounded";
+}
+
+// Found as the picture loads, so that its first draw need not read every
+// level again; written again, a level's box no longer holds.
+TEST_F(TextureLoadTest, EveryLevelLoadedKeepsTheBoxWhereItsAlphaShows) {
+  auto texture = MakeTexture(8, PixelLayout::A8R8G8B8, 0);
+  std::vector<uint32_t> argb(64, 0x00FFFFFFu);
+  for (int32_t y = 1; y <= 3; ++y) {
+    for (int32_t x = 2 + y; x <= 6; ++x) argb[static_cast<size_t>(y * 8 + x)] = 0x80FFFFFFu;
+  }
+  std::vector<uint8_t> bytes = Bytes(argb);
+  ASSERT_EQ(LoadTextureFromMemory(*texture, kAllLevels, bytes.data(), 0, Rect{0, 0, 8, 8}), Result::Ok);
+  for (int32_t level = 0; level < 4; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Surface& surface = *Level(*texture, level);
+    OpaqueBox kept;
+    ASSERT_TRUE(surface.KeptOpaqueBox(kept));
+    LockedPixels pixels;
+    ASSERT_EQ(surface.LockForSampling(pixels), Result::Ok);
+    const OpaqueBox found = FindOpaqueBox(reinterpret_cast<const uint32_t*>(pixels.bits), pixels.pitch / 4,
+                                          pixels.width, pixels.height, 0);
+    ASSERT_EQ(surface.Unlock(), Result::Ok);
+    EXPECT_FALSE(found.IsEmpty());
+    EXPECT_EQ(std::vector<int32_t>({kept.left, kept.top, kept.right, kept.bottom, kept.sumLow, kept.sumHigh,
+                                    kept.differenceLow, kept.differenceHigh}),
+              std::vector<int32_t>({found.left, found.top, found.right, found.bottom, found.sumLow, found.sumHigh,
+                                    found.differenceLow, found.differenceHigh}));
+    EXPECT_TRUE(surface.KeptOpaqueBox(kept)) << "sampling writes nothing";
+  }
+  ASSERT_EQ(texture->Fill(nullptr, 0), Result::Ok);
+  OpaqueBox kept;
+  EXPECT_FALSE(texture->KeptOpaqueBox(kept));
+  EXPECT_TRUE(Level(*texture, 1)->KeptOpaqueBox(kept)) << "each level's box is its own";
 }
 
 TEST_F(TextureLoadTest, OneLevelTakesOnlyItsOwnPixels) {
