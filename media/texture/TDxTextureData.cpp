@@ -178,7 +178,7 @@ bool TDxTextureData::MakeSurfaceFor(const TDecodedImage& image) {
 bool TDxTextureData::Fill(const TDecodedImage& image, const TString& fileName) {
   if (mFlags & kPalettized) return FillPalettized(image, fileName);
   if (!CopyIn(image.pixels.get(), image.side, true)) return false;
-  mSurface->KnowOpaqueBox();
+  mSurface->KnowOpaqueBox(sys::gfx::Rect{0, 0, std::min(mWidth, image.side), mHeight});
   return true;
 }
 

@@ -87,7 +87,7 @@ bool Surface::KeptOpaqueBox(OpaqueBox& out) const {
   return true;
 }
 
-void Surface::KnowOpaqueBox() {
+void Surface::KnowOpaqueBox(const Rect& written) {
   FinishPendingDrawing();
   std::lock_guard guard(mMutex);
   if (Usable() != Result::Ok || (mOpaqueBox && mOpaqueBox->writes == mWrites.load())) return;
@@ -98,8 +98,21 @@ void Surface::KnowOpaqueBox() {
   level.width = pixels.width;
   level.height = pixels.height;
   level.format = LayoutOf(pixels.format);
+  // Zeros show nothing where texels have alpha; without alpha every texel
+  // shows, and none is read.
+  const Rect inside = Intersect(written, SizeRect(mDesc.width, mDesc.height));
+  const bool onlyWritten = mWriteFromZeros == mWrites.load() && level.format == PixelLayout::A8R8G8B8 &&
+                           inside.Width() > 0 && inside.Height() > 0;
+  if (onlyWritten) {
+    level.pixels += static_cast<size_t>(inside.top) * static_cast<size_t>(level.pitch) +
+                    static_cast<size_t>(inside.left) * 4;
+    level.width = inside.Width();
+    level.height = inside.Height();
+  }
   OpaqueBox box;
-  if (FindLevelOpaqueBox(level, box)) mOpaqueBox = KeptBox{box, mWrites.load()};
+  if (!FindLevelOpaqueBox(level, box)) return;
+  if (onlyWritten && !box.IsEmpty()) box = Moved(box, inside.left, inside.top);
+  mOpaqueBox = KeptBox{box, mWrites.load()};
 }
 
 Result Surface::Unlock() {
@@ -113,6 +126,7 @@ Result Surface::Unlock() {
 }
 
 LockedPixels Surface::Plane() {
+  if (mOnlyZeros) mWriteFromZeros = mWrites.load() + 1;
   mOnlyZeros = false;
   ++mWrites;
   return Pixels();
@@ -124,6 +138,7 @@ LockedPixels Surface::Pixels() {
 }
 
 LockedPixels Surface::PlaneFor(const Rect& touched) {
+  if (mOnlyZeros) mWriteFromZeros = mWrites.load() + 1;
   mOnlyZeros = false;
   ++mWrites;
   return PixelsFor(touched);

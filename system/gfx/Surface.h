@@ -86,9 +86,11 @@ class Surface {
   void KeepOpaqueBox(const OpaqueBox& box, uint64_t writes);
   bool KeptOpaqueBox(OpaqueBox& out) const;
   // Finds the box and keeps it, unless one holds already: for whoever has
-  // just written the pixels of a texture, so that its first draw, in a
-  // later frame, need not read them all again.
-  void KnowOpaqueBox();
+  // just written the pixels of a texture, only inside `written`, so that
+  // its first draw, in a later frame, need not read them all again. When
+  // that write began from pixels that were all zeros, only `written` is
+  // read: rows that only pad a picture keep their pages unhad.
+  void KnowOpaqueBox(const Rect& written);
 
   // Writes `pixel`, a value in the surface's format, over `area` (the whole
   // surface when null), clipped to the surface and to its clipper.
@@ -210,6 +212,8 @@ class Surface {
   bool mOnlyZeros = true;
   std::atomic<bool> mLost{false};
   std::atomic<uint64_t> mWrites{0};
+  // The count of the latest write that began from pixels all zeros (needs mMutex).
+  uint64_t mWriteFromZeros = 0;
   struct KeptBox {
     OpaqueBox box;
     uint64_t writes = 0;

@@ -113,7 +113,7 @@ Result WriteArea(Surface& surface, const Rect& area, const uint8_t* pixels, size
   }
   if (Result result = surface.Unlock(); result != Result::Ok) return result;
   // Found while the picture loads, not at its first draw in a later frame.
-  surface.KnowOpaqueBox();
+  surface.KnowOpaqueBox(area);
   return Result::Ok;
 }
 
