@@ -150,18 +150,14 @@ int32_t TSound::Play(bool loop) {
   return mData.TakeHandle();
 }
 
-// Read the way an instance's stream reads its first half, so that the kept
-// opening holds the very bytes the stream would have decoded.
+// As long as an instance's stream reads first, so that the kept opening
+// holds the very bytes the stream would have decoded.
 void TSound::DecodeOpening() {
   TSoundManager* manager = ManagerOrLog();
   if (!manager) return;
   mData.FinishDecoding();
   TSoundManager::Guard guard(*manager);
-  if (!mData.IsOpen() || !mData.Decoder() || !mData.Opening().empty()) return;
-  std::vector<uint8_t> opening(
-      static_cast<size_t>(TSoundStream::FirstHalfBytes(mData.Rate(), mData.Channels(), 16, kBufferSeconds)));
-  int32_t got = 0;
-  TMemSpooler(mData).Read(static_cast<int32_t>(opening.size()), opening.data(), got, false);
+  mData.DecodeOpening(TSoundStream::FirstHalfBytes(mData.Rate(), mData.Channels(), 16, kBufferSeconds));
 }
 
 bool TSound::Stop(int32_t handle) {
