@@ -150,6 +150,16 @@ int32_t TSound::Play(bool loop) {
   return mData.TakeHandle();
 }
 
+// As long as an instance's stream reads first, so that the kept opening
+// holds the very bytes the stream would have decoded.
+void TSound::DecodeOpening() {
+  TSoundManager* manager = ManagerOrLog();
+  if (!manager) return;
+  mData.FinishDecoding();
+  TSoundManager::Guard guard(*manager);
+  mData.DecodeOpening(TSoundStream::FirstHalfBytes(mData.Rate(), mData.Channels(), 16, kBufferSeconds));
+}
+
 bool TSound::Stop(int32_t handle) {
   TSoundManager* manager = ManagerOrLog();
   if (!manager) return false;

@@ -65,6 +65,10 @@ class TSound final : public TAsset {
 
   // A new instance, looping or not; its play handle, -1 when it cannot play.
   int32_t Play(bool loop);
+  // Decodes now what a new instance of a sound decoded while it plays reads
+  // first, which the sound keeps, so that the frame that plays it only
+  // copies it; nothing for a sound that keeps it already or is decoded.
+  void DecodeOpening();
   // Stops one instance, or every one with -1; false when there was none.
   // The callback of a stopped instance hears its end right after that
   // instance stops, with nothing to follow it.

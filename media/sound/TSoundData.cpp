@@ -80,6 +80,13 @@ bool TSoundData::DecodeAtOnce() {
   return true;
 }
 
+void TSoundData::DecodeOpening(int32_t bytes) {
+  if (!mDecoder || !mOpening.empty() || bytes <= 0) return;
+  if (mDecoder->TellByte() != 0) mDecoder->SeekByte(0);
+  mOpening.resize(size_t(bytes));
+  mOpening.resize(size_t(std::max(mDecoder->Read(mOpening.data(), bytes), 0)));
+}
+
 std::map<int32_t, TSoundData::Entry>::iterator TSoundData::FindStream(const TSoundStream* stream) {
   return std::find_if(mHandles.begin(), mHandles.end(),
                       [stream](const auto& handle) { return handle.second.stream == stream; });

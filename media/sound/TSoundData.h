@@ -74,6 +74,10 @@ class TSoundData final : public TStreamNotify {
   // the frame each time a level started it again. Empty until then.
   const std::vector<uint8_t>& Opening() const { return mOpening; }
   void KeepOpening(const uint8_t* pcm, int32_t bytes) { mOpening.assign(pcm, pcm + std::max(bytes, 0)); }
+  // Decodes the opening, `bytes` of it, straight into what the sound keeps,
+  // as the first read from the start would; nothing when one is kept or
+  // the sound has no decoder.
+  void DecodeOpening(int32_t bytes);
 
   std::map<int32_t, Entry>& Handles() { return mHandles; }
   // A fresh play handle.

@@ -19,6 +19,10 @@ int32_t BufferBytesFor(int64_t bytesPerSecond, float seconds) {
                                                    sys::SoundBuffer::kMaxBytes));
 }
 
+int64_t BytesPerSecond(int32_t rate, int32_t channels, int32_t bits) {
+  return int64_t{bits / 8} * channels * rate;
+}
+
 }  // namespace
 
 std::shared_ptr<TSoundStream> TSoundStream::Make(TSoundManager& manager, std::unique_ptr<TStreamSpooler> source,
@@ -47,11 +51,15 @@ bool TSoundStream::Failed(sys::AudioResult result) {
   return result != sys::AudioResult::Ok;
 }
 
+int32_t TSoundStream::FirstHalfBytes(int32_t rate, int32_t channels, int32_t bits, float seconds) {
+  return BufferBytesFor(BytesPerSecond(rate, channels, bits), seconds) / 2;
+}
+
 bool TSoundStream::Create(int32_t rate, int32_t channels, int32_t bits, float seconds) {
   std::shared_ptr<TSoundStream> self = shared_from_this();
   TSoundManager::Guard guard(mManager);
   const sys::WaveFormat format{.channels = channels, .rate = rate, .bits = bits};
-  const int64_t bytesPerSecond = int64_t{bits / 8} * channels * rate;
+  const int64_t bytesPerSecond = BytesPerSecond(rate, channels, bits);
   std::unique_ptr<sys::SoundBuffer> buffer;
   if (!mManager.IsInitialised() || bytesPerSecond <= 0 ||
       Failed(mManager.GetDevice().CreateBuffer(format, BufferBytesFor(bytesPerSecond, seconds), buffer))) {

@@ -34,6 +34,8 @@ class TSoundStream : public std::enable_shared_from_this<TSoundStream> {
   // False (and out of the playing list) when the manager is not initialised
   // or the device refuses.
   bool Create(int32_t rate, int32_t channels, int32_t bits, float seconds);
+  // The bytes of that first half.
+  static int32_t FirstHalfBytes(int32_t rate, int32_t channels, int32_t bits, float seconds);
   // Plays from the current position: looping the buffer while streaming, or
   // once when the whole sound fits in it. While the program is inactive the
   // stream waits, paused, for its activation.

@@ -173,9 +173,13 @@ bool TDxTextureData::MakeSurfaceFor(const TDecodedImage& image) {
   return true;
 }
 
+// Where the picture's alpha shows is found as it loads (its screen's
+// opening), not at its first draw in a later frame.
 bool TDxTextureData::Fill(const TDecodedImage& image, const TString& fileName) {
   if (mFlags & kPalettized) return FillPalettized(image, fileName);
-  return CopyIn(image.pixels.get(), image.side, true);
+  if (!CopyIn(image.pixels.get(), image.side, true)) return false;
+  mSurface->KnowOpaqueBox(sys::gfx::Rect{0, 0, std::min(mWidth, image.side), mHeight});
+  return true;
 }
 
 // The indices go in row by row, the image's palette becomes the surface's

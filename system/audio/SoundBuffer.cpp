@@ -17,27 +17,49 @@ void Stage(const MixVoice& voice, uint32_t from, uint32_t count, std::vector<uin
   staging.resize(staging.size() + (count - sounding));
 }
 
+// The length of the piece of a write of `count` bytes from `at` that lies
+// in one page of the voice.
+uint32_t PieceAt(const MixVoice& voice, uint32_t at, uint32_t count) {
+  static const uintptr_t page = PageBytes();
+  const uintptr_t inPage = page - (reinterpret_cast<uintptr_t>(voice.Bytes() + at) & (page - 1));
+  return static_cast<uint32_t>(std::min<uintptr_t>(count, inPage));
+}
+
+// Whether the piece changes the voice: up to the sound's end, what it
+// holds; past it, silence, which is not read.
+bool Changes(const MixVoice& voice, uint32_t at, const uint8_t* from, uint32_t piece) {
+  static const std::vector<uint8_t> silence(PageBytes(), 0);
+  const uint8_t* held = at < voice.soundEnd ? voice.Bytes() + at : silence.data();
+  return std::memcmp(held, from, piece) != 0;
+}
+
 // Writes `count` staged bytes into the voice from `at` on, a page of the
 // voice at a time, passing over the pages they would leave as they are: up
 // to the sound's end those that already hold them, past it those they leave
 // silent, unread. A stream writes silence after a short sound's end into
 // every buffer it plays once: those pages are never had from the system.
-// A page written past the sound's end moves the end past it.
+// A page written past the sound's end moves the end past it. The pages from
+// the first it changes to the last are had at once: a new buffer has none,
+// and the half of a second of music that a stream's start writes trapped
+// into the system page by page, on the frame that started it.
 void WriteBack(MixVoice& voice, uint32_t at, const uint8_t* from, uint32_t count) {
-  static const uintptr_t page = PageBytes();
-  static const std::vector<uint8_t> silence(page, 0);
-  uint8_t* bytes = voice.Bytes();
-  while (count > 0) {
-    const uintptr_t inPage = page - (reinterpret_cast<uintptr_t>(bytes + at) & (page - 1));
-    const auto piece = static_cast<uint32_t>(std::min<uintptr_t>(count, inPage));
-    const uint8_t* held = at < voice.soundEnd ? bytes + at : silence.data();
-    if (std::memcmp(held, from, piece) != 0) {
-      std::memcpy(bytes + at, from, piece);
-      voice.soundEnd = std::max(voice.soundEnd, at + piece);
+  uint32_t firstChanged = count, changedEnd = 0;
+  for (uint32_t done = 0; done < count;) {
+    const uint32_t piece = PieceAt(voice, at + done, count - done);
+    if (Changes(voice, at + done, from + done, piece)) {
+      firstChanged = std::min(firstChanged, done);
+      changedEnd = done + piece;
     }
-    at += piece;
-    from += piece;
-    count -= piece;
+    done += piece;
+  }
+  if (firstChanged < changedEnd) ReadyPagesForWriting(voice.Bytes() + at + firstChanged, changedEnd - firstChanged);
+  for (uint32_t done = firstChanged; done < changedEnd;) {
+    const uint32_t piece = PieceAt(voice, at + done, changedEnd - done);
+    if (Changes(voice, at + done, from + done, piece)) {
+      std::memcpy(voice.Bytes() + at + done, from + done, piece);
+      voice.soundEnd = std::max(voice.soundEnd, at + done + piece);
+    }
+    done += piece;
   }
 }
 

@@ -234,7 +234,7 @@ Result Device3d::Draw(PrimitiveType type, VertexLayout layout, const void* verti
   const TextureStage& stage = mStates.stage;
   if (stage.magFilter == TextureFilter::Linear || stage.minFilter == TextureFilter::Linear) {
     for (int n = 0; n < textureView.levelCount; ++n) {
-      if (!raster.WritesPending(textureView.levels[n])) NoteOpaqueBox(levelSurfaces[n], textureView.levels[n]);
+      if (!raster.WritesPending(textureView.levels[n])) NoteOpaqueBox(*levelSurfaces[n], textureView.levels[n]);
     }
   }
   raster.SetTexture(textureView.levelCount > 0 ? &textureView : nullptr);
@@ -249,24 +249,15 @@ Result Device3d::Draw(PrimitiveType type, VertexLayout layout, const void* verti
   return drawn;
 }
 
-void Device3d::NoteOpaqueBox(const std::shared_ptr<Surface>& surface, TextureLevel& level) {
-  // Boxes of surfaces gone are forgotten now and then.
-  constexpr size_t kTidiedAbove = 256;
-  if (mOpaqueBoxes.size() > kTidiedAbove) {
-    std::erase_if(mOpaqueBoxes, [](const auto& entry) { return entry.second.level.expired(); });
-  }
-  KnownBox& known = mOpaqueBoxes[surface.get()];
-  // A live surface is the only one at its address.
-  if (known.level.expired() || known.writes != surface->Writes()) {
-    if (!FindLevelOpaqueBox(level, known.box)) {
-      mOpaqueBoxes.erase(surface.get());
-      return;
-    }
-    known.level = surface;
-    known.writes = surface->Writes();
+// The box is kept with the surface's pixels, found here unless whoever
+// wrote them found it then.
+void Device3d::NoteOpaqueBox(Surface& surface, TextureLevel& level) {
+  if (!surface.KeptOpaqueBox(level.opaque)) {
+    const uint64_t writes = surface.Writes();
+    if (!FindLevelOpaqueBox(level, level.opaque)) return;
+    surface.KeepOpaqueBox(level.opaque, writes);
   }
   level.opaqueKnown = true;
-  level.opaque = known.box;
 }
 
 void Device3d::Hold(const std::shared_ptr<Surface>& surface) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "system/gfx/Adapter.h"
@@ -103,7 +102,7 @@ class Device3d final : private PendingDrawing {
   // Gives the level, locked to be sampled, the box where its alpha is not
   // 0, found once for each state of its pixels; not while pending draws
   // write them.
-  void NoteOpaqueBox(const std::shared_ptr<Surface>& surface, TextureLevel& level);
+  void NoteOpaqueBox(Surface& surface, TextureLevel& level);
   // Keeps `surface` marked and alive while recorded draws use it.
   void Hold(const std::shared_ptr<Surface>& surface);
   void Finish() override;
@@ -119,13 +118,6 @@ class Device3d final : private PendingDrawing {
   bool mInScene = false;
   std::mutex mPendingMutex;  // the rasterizer and the held surfaces
   std::vector<std::shared_ptr<Surface>> mHeld;
-  // The boxes found, with the surface's count of writes they were found at.
-  struct KnownBox {
-    std::weak_ptr<Surface> level;
-    uint64_t writes = 0;
-    OpaqueBox box;
-  };
-  std::unordered_map<const Surface*, KnownBox> mOpaqueBoxes;
 };
 
 }  // namespace sys::gfx

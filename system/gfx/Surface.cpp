@@ -7,6 +7,7 @@
 #include "system/gfx/Adapter.h"
 #include "system/gfx/PixelCopy.h"
 #include "system/gfx/Screen.h"
+#include "system/gfx/raster/RasterViews.h"
 
 namespace sys::gfx {
 namespace {
@@ -74,6 +75,46 @@ Result Surface::LockForDevice(LockedPixels& out, bool writes) {
   return Result::Ok;
 }
 
+void Surface::KeepOpaqueBox(const OpaqueBox& box, uint64_t writes) {
+  std::lock_guard guard(mMutex);
+  mOpaqueBox = KeptBox{box, writes};
+}
+
+bool Surface::KeptOpaqueBox(OpaqueBox& out) const {
+  std::lock_guard guard(mMutex);
+  if (!mOpaqueBox || mOpaqueBox->writes != mWrites.load()) return false;
+  out = mOpaqueBox->box;
+  return true;
+}
+
+void Surface::KnowOpaqueBox(const Rect& written) {
+  FinishPendingDrawing();
+  std::lock_guard guard(mMutex);
+  if (Usable() != Result::Ok || (mOpaqueBox && mOpaqueBox->writes == mWrites.load())) return;
+  const LockedPixels pixels = Pixels();
+  TextureLevel level;
+  level.pixels = pixels.bits;
+  level.pitch = pixels.pitch;
+  level.width = pixels.width;
+  level.height = pixels.height;
+  level.format = LayoutOf(pixels.format);
+  // Zeros show nothing where texels have alpha; without alpha every texel
+  // shows, and none is read.
+  const Rect inside = Intersect(written, SizeRect(mDesc.width, mDesc.height));
+  const bool onlyWritten = mWriteFromZeros == mWrites.load() && level.format == PixelLayout::A8R8G8B8 &&
+                           inside.Width() > 0 && inside.Height() > 0;
+  if (onlyWritten) {
+    level.pixels += static_cast<size_t>(inside.top) * static_cast<size_t>(level.pitch) +
+                    static_cast<size_t>(inside.left) * 4;
+    level.width = inside.Width();
+    level.height = inside.Height();
+  }
+  OpaqueBox box;
+  if (!FindLevelOpaqueBox(level, box)) return;
+  if (onlyWritten && !box.IsEmpty()) box = Moved(box, inside.left, inside.top);
+  mOpaqueBox = KeptBox{box, mWrites.load()};
+}
+
 Result Surface::Unlock() {
   {
     std::lock_guard guard(mMutex);
@@ -85,6 +126,7 @@ Result Surface::Unlock() {
 }
 
 LockedPixels Surface::Plane() {
+  if (mOnlyZeros) mWriteFromZeros = mWrites.load() + 1;
   mOnlyZeros = false;
   ++mWrites;
   return Pixels();
@@ -96,6 +138,7 @@ LockedPixels Surface::Pixels() {
 }
 
 LockedPixels Surface::PlaneFor(const Rect& touched) {
+  if (mOnlyZeros) mWriteFromZeros = mWrites.load() + 1;
   mOnlyZeros = false;
   ++mWrites;
   return PixelsFor(touched);

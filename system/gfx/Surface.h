@@ -13,6 +13,7 @@
 #include "system/gfx/Result.h"
 #include "system/gfx/SurfaceDesc.h"
 #include "system/gfx/ZeroedPixels.h"
+#include "system/gfx/raster/OpaqueBox.h"
 
 namespace sys::gfx {
 
@@ -79,6 +80,17 @@ class Surface {
   // How many times the pixels have been handed out to be written, swapped
   // or restored: what is worked out from them holds while it stays the same.
   uint64_t Writes() const { return mWrites.load(); }
+  // The box where the pixels' alpha shows (FindLevelOpaqueBox), kept with
+  // them, by whoever found it, at the count of writes it was found at: it
+  // holds while that count stays. KeptOpaqueBox is false when none holds.
+  void KeepOpaqueBox(const OpaqueBox& box, uint64_t writes);
+  bool KeptOpaqueBox(OpaqueBox& out) const;
+  // Finds the box and keeps it, unless one holds already: for whoever has
+  // just written the pixels of a texture, only inside `written`, so that
+  // its first draw, in a later frame, need not read them all again. When
+  // that write began from pixels that were all zeros, only `written` is
+  // read: rows that only pad a picture keep their pages unhad.
+  void KnowOpaqueBox(const Rect& written);
 
   // Writes `pixel`, a value in the surface's format, over `area` (the whole
   // surface when null), clipped to the surface and to its clipper.
@@ -200,6 +212,13 @@ class Surface {
   bool mOnlyZeros = true;
   std::atomic<bool> mLost{false};
   std::atomic<uint64_t> mWrites{0};
+  // The count of the latest write that began from pixels all zeros (needs mMutex).
+  uint64_t mWriteFromZeros = 0;
+  struct KeptBox {
+    OpaqueBox box;
+    uint64_t writes = 0;
+  };
+  std::optional<KeptBox> mOpaqueBox;  // needs mMutex
   std::atomic<PendingDrawing*> mPendingDrawing{nullptr};
 };
 

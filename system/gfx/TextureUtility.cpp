@@ -111,7 +111,10 @@ Result WriteArea(Surface& surface, const Rect& area, const uint8_t* pixels, size
       }
     }
   }
-  return surface.Unlock();
+  if (Result result = surface.Unlock(); result != Result::Ok) return result;
+  // Found while the picture loads, not at its first draw in a later frame.
+  surface.KnowOpaqueBox(area);
+  return Result::Ok;
 }
 
 Result WriteArea(Surface& surface, const Rect& area, const std::vector<uint32_t>& argb) {

@@ -39,6 +39,7 @@ constexpr int32_t kAllLevels = -1;
 // `area` of the texture's level `level`, converted to its format. With
 // kAllLevels the pixels go to level 0 and each smaller level gets `area`
 // halved (at least one pixel), filtered down linearly from the level above.
+// Each level written keeps the box where its alpha shows (KnowOpaqueBox).
 Result LoadTextureFromMemory(Surface& texture, int32_t level, const uint8_t* pixels, int32_t pitch, const Rect& area);
 
 }  // namespace sys::gfx

@@ -242,6 +242,7 @@ void TArcadeWindow::SetLevel(int32_t world, int32_t level) {
   auto playLevel = std::make_unique<TPlayLevel>();
   if (SetUpLevel(*playLevel, key)) {
     mLevel = std::move(playLevel);
+    TSoundFactory::Instance().PrepareMusic(key);
   } else {
     LogPrintf("Level %d-%d cannot be set up: the play screen stays empty", world, level);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "game/gui/sound/TLoopMusic.h"
 #include "game/gui/sound/TMusicBank.h"
@@ -183,6 +184,12 @@ void TSoundFactory::StartMusic(const GamePlay::TLevelKey& level) {
   if (mLevelMusic || !mMusicBank) return;
   mLevelMusic = std::make_unique<TLoopMusic>(level, *mMusicBank);
   mLevelMusic->Start();
+}
+
+void TSoundFactory::PrepareMusic(const GamePlay::TLevelKey& level) {
+  if (mLevelMusic || !mMusicBank) return;
+  const std::vector<std::shared_ptr<TSound>> playList = mMusicBank->MakePlayList(mMusicBank->GetCode(level));
+  if (!playList.empty()) playList.front()->DecodeOpening();
 }
 
 void TSoundFactory::PlayMainmenuBackground() {

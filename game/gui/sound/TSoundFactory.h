@@ -54,6 +54,9 @@ class TSoundFactory final : public GamePlay::ISoundFactoryView {
 
   // The level's music, unless a level's music plays already; the menu's stops.
   void StartMusic(const GamePlay::TLevelKey& level) override;
+  // Decodes ahead the start of what StartMusic would play for the level, so
+  // that the first frame of the level does not decode it.
+  void PrepareMusic(const GamePlay::TLevelKey& level);
   // The menu's music ("Mainmenu Sound"), unless it plays already; a level's stops.
   void PlayMainmenuBackground();
 

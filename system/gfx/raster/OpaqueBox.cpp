@@ -98,6 +98,15 @@ OpaqueBox FindOpaqueBox(const uint32_t* texels, int32_t stride, int32_t width, i
   return box;
 }
 
+OpaqueBox Moved(const OpaqueBox& box, int32_t dx, int32_t dy) {
+  OpaqueBox moved = box;
+  moved.left += dx, moved.right += dx;
+  moved.top += dy, moved.bottom += dy;
+  moved.sumLow += dx + dy, moved.sumHigh += dx + dy;
+  moved.differenceLow += dx - dy, moved.differenceHigh += dx - dy;
+  return moved;
+}
+
 bool FindLevelOpaqueBox(const TextureLevel& level, OpaqueBox& box) {
   if (BytesPerPixel(level.format) != 4 || level.pitch % 4 != 0) return false;
   const uint32_t alphaOr = level.format == PixelLayout::X8R8G8B8 ? 0xFF000000u : 0u;

@@ -27,6 +27,9 @@ struct OpaqueBox {
 // each with `alphaOr` or-ed in first.
 OpaqueBox FindOpaqueBox(const uint32_t* texels, int32_t stride, int32_t width, int32_t height, uint32_t alphaOr);
 
+// The box of the same texels moved `dx` to the right and `dy` down.
+OpaqueBox Moved(const OpaqueBox& box, int32_t dx, int32_t dy);
+
 struct TextureLevel;
 // The box of a level of 32-bit texels, those without alpha read as opaque,
 // as the fast paths read them; false for a level of other texels.

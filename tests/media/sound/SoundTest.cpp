@@ -10,6 +10,7 @@
 
 #include "media/sound/OggDecoder.h"
 #include "media/sound/TMemSpooler.h"
+#include "media/sound/TSoundStream.h"
 #include "platform/asset/TAssetManager.h"
 #include "platform/file/FileIndex.h"
 #include "platform/text/Log.h"
@@ -324,6 +325,29 @@ TEST_F(SoundTest, ASoundDroppedWhilePlayingPlaysOutAndNotifies) {
   const std::vector<int16_t> decoded = DecodeOgg(Fixture("twoplus"));
   EXPECT_EQ(FirstDifference(rig.captured, decoded), decoded.size());
   EXPECT_GE(callback.heard[0].samplesPlayed, decoded.size());
+}
+
+// A sound decoded while it plays (music: in memory, longer than is decoded
+// at once) decodes, when asked, the first half of an instance's buffer and
+// keeps it; the instance that plays next plays it and reads on without a
+// seam. A sound decoded at once has nothing to keep.
+TEST_F(SoundTest, AnOpeningDecodedAheadPlaysAsTheWholeDecode) {
+  std::shared_ptr<TSound> sound = Load("piece", true);
+  sound->DecodeOpening();
+  const std::vector<int16_t> decoded = DecodeOgg(Fixture("piece"));
+  const std::vector<uint8_t>& opening = sound->Data().Opening();
+  ASSERT_EQ(opening.size(), size_t(TSoundStream::FirstHalfBytes(44100, 2, 16, TSound::kBufferSeconds)));
+  EXPECT_EQ(std::memcmp(opening.data(), decoded.data(), opening.size()), 0);
+  RecordingCallBack callback(&rig.captured);
+  sound->QueueNext(sound->Play(false), &callback, nullptr);
+  rig.Run(4000);
+  ASSERT_EQ(callback.heard.size(), 1u);
+  EXPECT_EQ(FirstDifference(rig.captured, decoded), decoded.size());
+
+  std::shared_ptr<TSound> brief = Load("mono1", true);
+  brief->DecodeOpening();
+  EXPECT_TRUE(brief->Data().Opening().empty());
+  EXPECT_GT(brief->Data().PcmBytes(), 0);
 }
 
 // Logs what it hears under its name, then deletes the callback it was given

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "system/gfx/raster/OpaqueBox.h"
 #include "tests/system/gfx/GfxRig.h"
 
 namespace {
@@ -135,6 +137,59 @@ TEST_F(TextureLoadTest, AllLevelsAreFilteredDownFromTheLevelAbove) {
   EXPECT_EQ(ArgbAt(*Level(*texture, 1), 0, 0), 0xFFFFFFFFu);
   EXPECT_EQ(ArgbAt(*Level(*texture, 1), 1, 1), 0x00000000u);
   EXPECT_EQ(ArgbAt(*Level(*texture, 2), 0, 0), 0x80808080u) << "the average of all sixteen, rounded";
+}
+
+// Found as the picture loads, so that its first draw need not read every
+// level again: the box of the whole level, read only inside what the load
+// wrote where the level held zeros before; written again, a level's box no
+// longer holds.
+TEST_F(TextureLoadTest, EveryLevelLoadedKeepsTheBoxWhereItsAlphaShows) {
+  struct Case {
+    const char* what;
+    Rect area;
+    bool shownBefore;  // a pixel outside the area shows before the load
+    int32_t levels;
+  };
+  const Case cases[] = {
+      {"the whole chain", Rect{0, 0, 8, 8}, false, 4},
+      {"a part of level 0 of a fresh texture", Rect{2, 1, 7, 5}, false, 1},
+      {"a part of level 0 beside a pixel that shows", Rect{2, 1, 7, 5}, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto texture = MakeTexture(8, PixelLayout::A8R8G8B8, 0);
+    if (c.shownBefore) {
+      const Rect corner{7, 7, 8, 8};
+      ASSERT_EQ(texture->Fill(&corner, PixelFromArgb(texture->Format(), 0x80FFFFFFu)), Result::Ok);
+    }
+    std::vector<uint32_t> argb(static_cast<size_t>(c.area.Width() * c.area.Height()), 0x00FFFFFFu);
+    for (int32_t y = 1; y < c.area.Height(); ++y) {
+      for (int32_t x = y; x < c.area.Width(); ++x) argb[static_cast<size_t>(y * c.area.Width() + x)] = 0x80FFFFFFu;
+    }
+    std::vector<uint8_t> bytes = Bytes(argb);
+    const int32_t level = c.levels > 1 ? kAllLevels : 0;
+    ASSERT_EQ(LoadTextureFromMemory(*texture, level, bytes.data(), 0, c.area), Result::Ok);
+    for (int32_t n = 0; n < c.levels; ++n) {
+      SCOPED_TRACE("level " + std::to_string(n));
+      Surface& surface = *Level(*texture, n);
+      OpaqueBox kept;
+      ASSERT_TRUE(surface.KeptOpaqueBox(kept));
+      LockedPixels pixels;
+      ASSERT_EQ(surface.LockForSampling(pixels), Result::Ok);
+      const OpaqueBox found = FindOpaqueBox(reinterpret_cast<const uint32_t*>(pixels.bits), pixels.pitch / 4,
+                                            pixels.width, pixels.height, 0);
+      ASSERT_EQ(surface.Unlock(), Result::Ok);
+      EXPECT_FALSE(found.IsEmpty());
+      EXPECT_EQ(std::vector<int32_t>({kept.left, kept.top, kept.right, kept.bottom, kept.sumLow, kept.sumHigh,
+                                      kept.differenceLow, kept.differenceHigh}),
+                std::vector<int32_t>({found.left, found.top, found.right, found.bottom, found.sumLow,
+                                      found.sumHigh, found.differenceLow, found.differenceHigh}));
+      EXPECT_TRUE(surface.KeptOpaqueBox(kept)) << "sampling writes nothing";
+    }
+    ASSERT_EQ(texture->Fill(nullptr, 0), Result::Ok);
+    OpaqueBox kept;
+    EXPECT_FALSE(texture->KeptOpaqueBox(kept));
+  }
 }
 
 TEST_F(TextureLoadTest, OneLevelTakesOnlyItsOwnPixels) {

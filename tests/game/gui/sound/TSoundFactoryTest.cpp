@@ -270,6 +270,22 @@ TEST_F(SoundFactoryTest, OneMusicAtATimeLevelMusicStaysUntilTheMenuTakesOver) {
   EXPECT_EQ(two->Data().Group(), TSoundFactory::kMusicGroup);
 }
 
+// A level set up has the start of its music decoded, so that its first
+// frame only copies it; nothing starts playing, and nothing is decoded for
+// a level while another level's music plays on.
+TEST_F(SoundFactoryTest, PreparedMusicHasItsOpeningDecodedAndPlaysNothing) {
+  const std::shared_ptr<TSound> one = kit.Music("t1.ogg");
+  const std::shared_ptr<TSound> two = kit.Music("t2.ogg");
+  factory->PrepareMusic({1, 1});
+  EXPECT_FALSE(one->Data().Opening().empty());
+  EXPECT_TRUE(two->Data().Opening().empty());
+  EXPECT_EQ(GameSoundKit::Starts(one), 0);
+  factory->StartMusic({1, 1});
+  factory->PrepareMusic({2, 3});
+  EXPECT_TRUE(two->Data().Opening().empty()) << "level (1, 1) plays on";
+  EXPECT_EQ(GameSoundKit::Starts(one), 1);
+}
+
 TEST_F(SoundFactoryTest, ReleasingStopsTheMusicAndLeavesNothingToPlay) {
   const std::shared_ptr<TSound> menuMusic = kit.Music("t1.ogg");
   const std::shared_ptr<TSound> ring = Effect("Ring Rotate Sound");
