@@ -125,7 +125,10 @@ std::byte* BandedRasterizer::Arena::Room(size_t bytes, size_t alignment) {
     mUsed = 0;
     if (mChunk == mChunks.size() || fits(mChunk, 0) == SIZE_MAX) {
       const size_t size = std::max(kChunkBytes, bytes);
-      mChunks.insert(mChunks.begin() + static_cast<std::ptrdiff_t>(mChunk), std::make_unique<std::byte[]>(size));
+      // Left unwritten: each recording writes what it uses, and a chunk's
+      // pages are had as they are first written.
+      mChunks.insert(mChunks.begin() + static_cast<std::ptrdiff_t>(mChunk),
+                     std::make_unique_for_overwrite<std::byte[]>(size));
       mSizes.insert(mSizes.begin() + static_cast<std::ptrdiff_t>(mChunk), size);
     }
     at = 0;
