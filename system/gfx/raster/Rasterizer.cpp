@@ -415,10 +415,27 @@ bool Rasterizer::PrepareShape(const TransformedVertex& a, const TransformedVerte
 void Rasterizer::PrepareTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
                                  ShapeSetup& prepared) const {
   prepared.mCount = PrepareShape(a, b, c, prepared.mShapes[0]) ? 1 : 0;
+  PrepareFastDraws(prepared);
 }
 
 void Rasterizer::PrepareQuad(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
                              const TransformedVertex& d, ShapeSetup& prepared) const {
+  PrepareQuadShapes(a, b, c, d, prepared);
+  PrepareFastDraws(prepared);
+}
+
+void Rasterizer::PrepareFastDraws(const ShapeSetup& prepared) const {
+  if (mShader == ShadeSpanPlain) return;
+  for (int k = 0; k < prepared.mCount; ++k) {
+    const Shape& shape = prepared.mShapes[k];
+    const bool levelKnown = shape.setup.textured && shape.planes.fixedLevel;
+    shape.setup.fast = {};  // a shape set up before may have left its own
+    PrepareFastDraw(shape.setup, levelKnown ? &mTexture->levels[shape.planes.level.level] : nullptr);
+  }
+}
+
+void Rasterizer::PrepareQuadShapes(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
+                                   const TransformedVertex& d, ShapeSetup& prepared) const {
   const TransformedVertex* corners[4] = {&a, &b, &c, &d};
   auto halves = [&] {
     prepared.mCount = 0;
@@ -479,7 +496,7 @@ void Rasterizer::DrawQuad(const TransformedVertex& a, const TransformedVertex& b
                           const TransformedVertex& d) {
   if (!Shows()) return;
   ShapeSetup prepared;
-  PrepareQuad(a, b, c, d, prepared);
+  PrepareQuadShapes(a, b, c, d, prepared);
   DrawPrepared(prepared);
 }
 

@@ -94,9 +94,9 @@ class Rasterizer {
   };
 
  public:
-  // What a triangle or a quad works out before it fills a row: the same in
-  // any viewport, so that bands drawing one shape in their own rows work it
-  // out once between them.
+  // What a triangle or a quad works out before it fills a row, with what
+  // the fast paths work out on its first: the same in any viewport, so that
+  // bands drawing one shape in their own rows work it out once between them.
   class ShapeSetup {
     friend class Rasterizer;
     // Filled in turn: none, the whole shape, or a quad's two triangles.
@@ -117,6 +117,12 @@ class Rasterizer {
   bool Shows() const;
   // The part of Prepare that the viewport does not change.
   bool PrepareAnywhere(const TransformedVertex* const* vertices, int count, DrawSetup& setup) const;
+  // PrepareQuad but for what the SIMD shader's fast paths work out on the
+  // first span, which a draw on one thread leaves to them.
+  void PrepareQuadShapes(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
+                         const TransformedVertex& d, ShapeSetup& prepared) const;
+  // Works out for each shape what the fast paths would on its first span.
+  void PrepareFastDraws(const ShapeSetup& prepared) const;
   // The triangle's shape; false when it draws nothing.
   bool PrepareShape(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
                     Shape& shape) const;
