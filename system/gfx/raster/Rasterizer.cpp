@@ -497,7 +497,11 @@ void Rasterizer::DrawQuad(const TransformedVertex& a, const TransformedVertex& b
   if (!Shows()) return;
   ShapeSetup prepared;
   PrepareQuadShapes(a, b, c, d, prepared);
-  DrawPrepared(prepared);
+  // Set up by this rasterizer for its own drawing: no setup to copy.
+  for (int k = 0; k < prepared.mCount; ++k) {
+    const Shape& shape = prepared.mShapes[k];
+    Fill(shape.setup, shape.planes, shape.outline);
+  }
 }
 
 void Rasterizer::DrawTrianglePair(const TransformedVertex* first, const TransformedVertex* second) {
