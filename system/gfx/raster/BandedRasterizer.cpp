@@ -371,8 +371,8 @@ void BandedRasterizer::Play(Band& band, int index, uint32_t from, uint32_t to) c
       }
       const TransformedVertex* v = command->vertices;
       switch (command->kind) {
-        case Kind::Triangle:
-        case Kind::Quad: PlayShape(band, *command); break;
+        case Kind::Triangle: raster.DrawTriangle(v[0], v[1], v[2]); break;
+        case Kind::Quad: raster.DrawQuad(v[0], v[1], v[2], v[3]); break;
         case Kind::TrianglePair: raster.DrawTrianglePair(v, v + 3); break;
         case Kind::Line: raster.DrawLine(v[0], v[1]); break;
         case Kind::LineList: raster.DrawLineList(v, command->count); break;
@@ -382,36 +382,6 @@ void BandedRasterizer::Play(Band& band, int index, uint32_t from, uint32_t to) c
     // The last one handed out may not know its next yet.
     if (++n == to) break;
   }
-}
-
-void BandedRasterizer::PlayShape(Band& band, const Command& command) {
-  Rasterizer& raster = band.raster;
-  const TransformedVertex* v = command.vertices;
-  const bool triangle = command.kind == Kind::Triangle;
-  if (command.top >= band.top && command.bottom <= band.bottom) {
-    if (triangle) {
-      raster.DrawTriangle(v[0], v[1], v[2]);
-    } else {
-      raster.DrawQuad(v[0], v[1], v[2], v[3]);
-    }
-    return;
-  }
-  // Bands that lose the race to share theirs draw with their own: the
-  // set-ups are the same.
-  std::atomic_ref<const Rasterizer::ShapeSetup*> shared(command.shared);
-  const Rasterizer::ShapeSetup* setup = shared.load(std::memory_order_acquire);
-  if (!setup) {
-    if (band.setupsUsed == band.setups.size()) band.setups.emplace_back();
-    Rasterizer::ShapeSetup& made = band.setups[band.setupsUsed++];
-    if (triangle) {
-      raster.PrepareTriangle(v[0], v[1], v[2], made);
-    } else {
-      raster.PrepareQuad(v[0], v[1], v[2], v[3], made);
-    }
-    shared.compare_exchange_strong(setup, &made, std::memory_order_release, std::memory_order_relaxed);
-    setup = &made;
-  }
-  raster.DrawPrepared(*setup);
 }
 
 bool BandedRasterizer::AllPlayed() const {
@@ -482,7 +452,6 @@ void BandedRasterizer::Reset() {
     band.last = nullptr;
     band.applied = nullptr;
     band.rows = nullptr;
-    band.setupsUsed = 0;
   }
   mArena.Reset();
   mLastBlock = nullptr;

@@ -98,9 +98,6 @@ class BandedRasterizer {
     // `width` pixels on each.
     int32_t top, bottom, width;
     const Command* next;  // set before the next one is handed out
-    // A triangle's or a quad's set-up, worked out by the first band that
-    // draws it of those it reaches.
-    mutable const Rasterizer::ShapeSetup* shared = nullptr;
   };
   // Bytes from `begin` up to `end`.
   struct ByteRange {
@@ -117,10 +114,6 @@ class BandedRasterizer {
     const TargetRows* rows = nullptr;  // whose edges top and bottom are
     int32_t top = 0, bottom = 0;
     Rasterizer raster;
-    // The set-ups it worked out for the draws it shares with other bands:
-    // the first `setupsUsed` in this recording.
-    std::deque<Rasterizer::ShapeSetup> setups;
-    size_t setupsUsed = 0;
   };
   // Memory for one recording's blocks, commands and vertices, which stays
   // where it is while the bands read it, and is used again by the next.
@@ -164,9 +157,6 @@ class BandedRasterizer {
   static bool PlayReady(void* self);
   bool PlayReady();
   void Play(Band& band, int index, uint32_t from, uint32_t to) const;
-  // Draws a triangle or a quad in the band: one within its rows alone,
-  // else with the set-up the first band to reach it shared.
-  static void PlayShape(Band& band, const Command& command);
   bool AllPlayed() const;
   // Plays the whole recording on this thread, in one band.
   void DrawAlone();

@@ -31,8 +31,6 @@ class ConvexOutline {
 
   static bool WithinGuardBand(const TransformedVertex& v);
 
-  // No corners: an outline that covers nothing.
-  ConvexOutline() = default;
   // At most four corners, in order round the shape (either way round).
   ConvexOutline(const TransformedVertex* const* corners, int count);
 

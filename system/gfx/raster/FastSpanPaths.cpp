@@ -348,17 +348,13 @@ void DrawShape(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader
 
 }  // namespace
 
-void PrepareFastDraw(const DrawSetup& setup, const TextureLevel* level) {
-  FastDraw& draw = setup.fast;
-  if (!draw.known) PrepareDraw(setup, draw);
-  if (draw.writing != Writing::None && level && draw.level != level) PrepareLevel(setup, *level, draw);
-}
-
 FastSpan FastSpanOf(const DrawSetup& setup, const Span& span) {
   FastSpan fast;
   FastDraw& draw = setup.fast;
-  PrepareFastDraw(setup, span.level);
-  if (draw.writing == Writing::None || !draw.levelFits) return fast;
+  if (!draw.known) PrepareDraw(setup, draw);
+  if (draw.writing == Writing::None) return fast;
+  if (draw.level != span.level) PrepareLevel(setup, *span.level, draw);
+  if (!draw.levelFits) return fast;
   fast.draw = &draw;
   fast.target = reinterpret_cast<uint32_t*>(setup.target.Row(span.y)) + span.x;
   fast.count = span.count;
@@ -412,7 +408,6 @@ bool HasAvx2Paths() {
 namespace sys::gfx {
 
 FastSpan FastSpanOf(const DrawSetup&, const Span&) { return {}; }
-void PrepareFastDraw(const DrawSetup&, const TextureLevel*) {}
 bool DrawFastSpanSse2(const DrawSetup&, const Span&) { return false; }
 bool DrawFastSpanAvx2(const DrawSetup&, const Span&) { return false; }
 void DrawBoxSse2(const DrawSetup& setup, const BoxRows& box, SpanShader shader) { ShadeBoxRows(setup, box, shader); }

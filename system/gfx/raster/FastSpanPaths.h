@@ -42,10 +42,6 @@ struct FastSpan {
 // The fast span for a span of `setup`, its sampling None when no path takes
 // it. Fills the setup's fast draw on its first span.
 FastSpan FastSpanOf(const DrawSetup& setup, const Span& span);
-// Fills the setup's fast draw before its first span, as FastSpanOf would
-// for spans sampling `level` (null when it is not known yet): copies of a
-// setup worked out once then carry it.
-void PrepareFastDraw(const DrawSetup& setup, const TextureLevel* level);
 
 // The rows of an upright box, one after another from the first span's row:
 // each row's span is the first one with its own bases of s and t. A box is

@@ -15,6 +15,14 @@
 
 namespace sys::gfx {
 
+// value(x, y) = v0 + dx (x - x0) + dy (y - y0). Left unset until built:
+// a primitive builds only the planes it reads, and most read none.
+// Outside the unnamed namespace: the rasterizer's planes hold it.
+struct LinearPlane {
+  double x0, y0, v0, dx, dy;
+  double At(double x, double y) const { return v0 + dx * (x - x0) + dy * (y - y0); }
+};
+
 namespace {
 
 // Per-vertex values that are interpolated, in this order.
@@ -169,6 +177,13 @@ ColumnRange DiagonalColumns(const RectangleHalves& halves, const Rect& box) {
 
 }  // namespace
 
+struct Rasterizer::Planes {
+  LinearPlane plane[kAttributeCount];  // those of PlanesRead only are set
+  uint32_t used = 0;  // bits of the attributes the shader reads
+  bool fixedLevel = false;
+  LevelChoice level;
+};
+
 void Rasterizer::SetPath(Path path) {
   switch (path) {
     case Path::Plain: mShader = ShadeSpanPlain, mBoxShader = ShadeBoxRows, mShapeShader = ShadeShapeRows; break;
@@ -199,10 +214,8 @@ void Rasterizer::SetViewport(const Rect& viewport) {
   mViewport.bottom = std::clamp(viewport.bottom, mViewport.top, height);
 }
 
-bool Rasterizer::Shows() const { return mViewport.left < mViewport.right && mViewport.top < mViewport.bottom; }
-
 bool Rasterizer::PrepareStates(DrawSetup& setup) const {
-  if (!mColour.pixels) return false;
+  if (!mColour.pixels || mViewport.left >= mViewport.right || mViewport.top >= mViewport.bottom) return false;
   setup.states = &mStates;
   setup.target = mColour;
   setup.depth = mDepth;
@@ -214,11 +227,6 @@ bool Rasterizer::PrepareStates(DrawSetup& setup) const {
 }
 
 bool Rasterizer::Prepare(const TransformedVertex* const* vertices, int count, DrawSetup& setup) const {
-  return Shows() && PrepareAnywhere(vertices, count, setup);
-}
-
-bool Rasterizer::PrepareAnywhere(const TransformedVertex* const* vertices, int count, DrawSetup& setup) const {
-  static_assert(kAttributeCount == Planes::kCount);
   if (!PrepareStates(setup)) return false;
   bool perspective = false;
   bool diffuseVaries = false;
@@ -403,61 +411,36 @@ void Rasterizer::FillShape(const DrawSetup& setup, const Planes& planes, const C
   if (shape.count > 0) mShapeShader(setup, shape, mShader);
 }
 
-bool Rasterizer::PrepareShape(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
-                              Shape& shape) const {
+void Rasterizer::DrawTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
   const TransformedVertex* vertices[3] = {&a, &b, &c};
-  if (!PrepareAnywhere(vertices, 3, shape.setup) || !TrianglePlanes(a, b, c, shape.setup, shape.planes)) return false;
-  Finish(shape.setup, shape.planes);
-  shape.outline = ConvexOutline(vertices, 3);
-  return true;
+  DrawSetup setup;
+  Planes planes;
+  if (!Prepare(vertices, 3, setup) || !TrianglePlanes(a, b, c, setup, planes)) return;
+  Finish(setup, planes);
+  Fill(setup, planes, ConvexOutline(vertices, 3));
 }
 
-void Rasterizer::PrepareTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
-                                 ShapeSetup& prepared) const {
-  prepared.mCount = PrepareShape(a, b, c, prepared.mShapes[0]) ? 1 : 0;
-  PrepareFastDraws(prepared);
-}
-
-void Rasterizer::PrepareQuad(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
-                             const TransformedVertex& d, ShapeSetup& prepared) const {
-  PrepareQuadShapes(a, b, c, d, prepared);
-  PrepareFastDraws(prepared);
-}
-
-void Rasterizer::PrepareFastDraws(const ShapeSetup& prepared) const {
-  if (mShader == ShadeSpanPlain) return;
-  for (int k = 0; k < prepared.mCount; ++k) {
-    const Shape& shape = prepared.mShapes[k];
-    const bool levelKnown = shape.setup.textured && shape.planes.fixedLevel;
-    shape.setup.fast = {};  // a shape set up before may have left its own
-    PrepareFastDraw(shape.setup, levelKnown ? &mTexture->levels[shape.planes.level.level] : nullptr);
-  }
-}
-
-void Rasterizer::PrepareQuadShapes(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
-                                   const TransformedVertex& d, ShapeSetup& prepared) const {
+void Rasterizer::DrawQuad(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
+                          const TransformedVertex& d) {
   const TransformedVertex* corners[4] = {&a, &b, &c, &d};
-  auto halves = [&] {
-    prepared.mCount = 0;
-    if (PrepareShape(a, b, c, prepared.mShapes[0])) ++prepared.mCount;
-    if (PrepareShape(a, c, d, prepared.mShapes[prepared.mCount])) ++prepared.mCount;
+  auto drawHalves = [&] {
+    DrawTriangle(a, b, c);
+    DrawTriangle(a, c, d);
   };
   // A quad reaching past the guard band would be clipped to more corners.
   const bool withinBand = std::all_of(std::begin(corners), std::end(corners), [](const TransformedVertex* corner) {
     return ConvexOutline::WithinGuardBand(*corner);
   });
-  Shape& whole = prepared.mShapes[0];
-  DrawSetup& setup = whole.setup;
-  Planes& planes = whole.planes;
-  Planes second;
-  if (!withinBand || !PrepareAnywhere(corners, 4, setup) || !TrianglePlanes(a, b, c, setup, planes) ||
+  DrawSetup setup;
+  Planes planes, second;
+  if (!withinBand || !Prepare(corners, 4, setup) || !TrianglePlanes(a, b, c, setup, planes) ||
       !TrianglePlanes(a, c, d, setup, second)) {
-    halves();
+    drawHalves();
     return;
   }
-  whole.outline = ConvexOutline(corners, 4);
-  if (!whole.outline.IsStrictlyConvex()) {
-    halves();
+  const ConvexOutline outline(corners, 4);
+  if (!outline.IsStrictlyConvex()) {
+    drawHalves();
     return;
   }
   Finish(setup, planes);
@@ -466,42 +449,14 @@ void Rasterizer::PrepareQuadShapes(const TransformedVertex& a, const Transformed
     const int n = std::countr_zero(used);
     auto same = [](double p, double q) { return std::abs(p - q) <= 1e-12 * (std::abs(p) + std::abs(q)); };
     if (!same(planes.plane[n].dx, second.plane[n].dx) || !same(planes.plane[n].dy, second.plane[n].dy)) {
-      halves();
+      drawHalves();
       return;
     }
   }
   // The outline's sides are those of the two triangles and their shared
   // diagonal splits its centres between them, so the quad covers exactly the
   // pixels of its two triangles.
-  prepared.mCount = 1;
-}
-
-void Rasterizer::DrawPrepared(const ShapeSetup& prepared) {
-  if (!Shows()) return;
-  for (int k = 0; k < prepared.mCount; ++k) {
-    const Shape& shape = prepared.mShapes[k];
-    // Each drawing has a setup of its own, as the shader notes in it what
-    // it works out on the first span.
-    DrawSetup setup = shape.setup;
-    setup.states = &mStates;
-    Fill(setup, shape.planes, shape.outline);
-  }
-}
-
-void Rasterizer::DrawTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
-  if (Shape shape; Shows() && PrepareShape(a, b, c, shape)) Fill(shape.setup, shape.planes, shape.outline);
-}
-
-void Rasterizer::DrawQuad(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
-                          const TransformedVertex& d) {
-  if (!Shows()) return;
-  ShapeSetup prepared;
-  PrepareQuadShapes(a, b, c, d, prepared);
-  // Set up by this rasterizer for its own drawing: no setup to copy.
-  for (int k = 0; k < prepared.mCount; ++k) {
-    const Shape& shape = prepared.mShapes[k];
-    Fill(shape.setup, shape.planes, shape.outline);
-  }
+  Fill(setup, planes, outline);
 }
 
 void Rasterizer::DrawTrianglePair(const TransformedVertex* first, const TransformedVertex* second) {
@@ -702,7 +657,7 @@ void Rasterizer::DrawFlatRows(const DrawSetup& setup, const TransformedVertex* v
 
 void Rasterizer::DrawLineList(const TransformedVertex* vertices, uint32_t count) {
   DrawSetup setup;
-  if (!Shows() || !PrepareStates(setup)) return;
+  if (!PrepareStates(setup)) return;
   if (OnlyFlatRows(setup, vertices, count)) {
     DrawFlatRows(setup, vertices, count);
     return;

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "system/gfx/Rect.h"
-#include "system/gfx/raster/ConvexOutline.h"
 #include "system/gfx/raster/FastSpanPaths.h"
 #include "system/gfx/raster/RasterViews.h"
 #include "system/gfx/raster/RenderStates.h"
@@ -12,14 +11,8 @@
 
 namespace sys::gfx {
 
+class ConvexOutline;
 struct RectangleHalves;
-
-// value(x, y) = v0 + dx (x - x0) + dy (y - y0). Left unset until built:
-// a primitive builds only the planes it reads, and most read none.
-struct LinearPlane {
-  double x0, y0, v0, dx, dy;
-  double At(double x, double y) const { return v0 + dx * (x - x0) + dy * (y - y0); }
-};
 
 // Turns vertices already on the target into pixels.
 //
@@ -73,59 +66,12 @@ class Rasterizer {
   void DrawLineList(const TransformedVertex* vertices, uint32_t count);
 
  private:
+  struct Planes;
   // The mipmap level sampled and the filter for it.
   struct LevelChoice {
     int level = 0;
     TextureFilter filter = TextureFilter::Point;
   };
-  // The planes of a primitive's attributes: those it reads only are set.
-  struct Planes {
-    static constexpr int kCount = 12;
-    LinearPlane plane[kCount];
-    uint32_t used = 0;  // bits of the attributes the shader reads
-    bool fixedLevel = false;
-    LevelChoice level;
-  };
-  // An outline to fill and what its rows are drawn with.
-  struct Shape {
-    DrawSetup setup;
-    Planes planes;
-    ConvexOutline outline;
-  };
-
- public:
-  // What a triangle or a quad works out before it fills a row, with what
-  // the fast paths work out on its first: the same in any viewport, so that
-  // bands drawing one shape in their own rows work it out once between them.
-  class ShapeSetup {
-    friend class Rasterizer;
-    // Filled in turn: none, the whole shape, or a quad's two triangles.
-    int mCount = 0;
-    Shape mShapes[2];
-  };
-  void PrepareTriangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
-                       ShapeSetup& prepared) const;
-  void PrepareQuad(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
-                   const TransformedVertex& d, ShapeSetup& prepared) const;
-  // Draws a shape prepared by this rasterizer or another of the same
-  // target, texture and states, within this one's viewport: the pixels of
-  // the draw it was prepared from.
-  void DrawPrepared(const ShapeSetup& prepared);
-
- private:
-  // Whether the viewport leaves any pixel to draw.
-  bool Shows() const;
-  // The part of Prepare that the viewport does not change.
-  bool PrepareAnywhere(const TransformedVertex* const* vertices, int count, DrawSetup& setup) const;
-  // PrepareQuad but for what the SIMD shader's fast paths work out on the
-  // first span, which a draw on one thread leaves to them.
-  void PrepareQuadShapes(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
-                         const TransformedVertex& d, ShapeSetup& prepared) const;
-  // Works out for each shape what the fast paths would on its first span.
-  void PrepareFastDraws(const ShapeSetup& prepared) const;
-  // The triangle's shape; false when it draws nothing.
-  bool PrepareShape(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c,
-                    Shape& shape) const;
 
   bool Prepare(const TransformedVertex* const* vertices, int count, DrawSetup& setup) const;
   // The part of Prepare that the states, the target and the texture decide.
