@@ -71,8 +71,8 @@ std::vector<TransformedVertex> TurnedQuad(float cx, float cy, float size, float 
 
 // The layers of a play-screen frame, and more: a backdrop, rotated and
 // scaled sprites blended in three ways, the strips of a wipe, Gouraud and perspective with
-// mipmaps, depth-tested shapes, lines and rows of text, a narrower
-// viewport, and a picture drawn off-screen and then sampled, drawn over
+// mipmaps, depth-tested shapes, tall shapes shown in a few rows, lines and
+// rows of text, a narrower viewport, and a picture drawn off-screen and then sampled, drawn over
 // and sampled again.
 template <typename Face>
 void DrawScene(Face& face, Canvas& canvas, Canvas& offscreen, const Texture& checker, const Texture& mipmapped) {
@@ -123,6 +123,19 @@ void DrawScene(Face& face, Canvas& canvas, Canvas& offscreen, const Texture& che
                     Vertex(20, 55, 0, 0, 0xFF808080, 0.5f));
   face.DrawTriangle(Vertex(85, 8, 0, 0, 0xC0FFFFFF, 0.6f), Vertex(60, 58, 0, 0, 0xC0000000, 0.1f),
                     Vertex(5, 25, 0, 0, 0xC0FF00FF, 0.7f));
+
+  // Shapes over every row, shown in a few rows only: a band left outside
+  // them may be the first to reach a shape its neighbours draw. A quad
+  // whose colours do not lie in one plane is drawn as its two triangles.
+  face.SetViewport({0, canvas.view.height / 2, canvas.view.width, canvas.view.height / 2 + 3});
+  face.SetStates(gouraud);
+  face.DrawQuad(Vertex(3, -1, 0, 0, 0xFFFF0000), Vertex(90, 2, 0, 0, 0xFF00FF00),
+                Vertex(80, 70, 0, 0, 0xFF0000FF), Vertex(1, 64, 0, 0, 0x10FFFFFF));
+  face.SetTexture(&checker.view);
+  const auto tall = TurnedQuad(48.0f, 30.0f, 75.0f, 0.2f, 0xC0FFFFFF);
+  face.DrawQuad(tall[0], tall[1], tall[2], tall[3]);
+  face.DrawTriangle(tall[0], tall[1], tall[2]);
+  face.SetTexture(nullptr);
 
   face.SetViewport({5, 7, 90, 50});
   face.SetStates(rasterkit::States2d());
