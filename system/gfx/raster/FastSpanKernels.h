@@ -843,7 +843,11 @@ struct Kernels {
   }
 
   // The pair's rows with t the same along each part: each part's texture
-  // rows and weight between them given.
+  // rows and weight between them given. Drawn with the alpha test and the
+  // stage whether or not the draw has them (a test that passes every
+  // alpha and a stage that passes the texel give the same bytes): their
+  // leaner variants of the rows' code would cost the kernels around them
+  // their inlining.
   static void RowBilinearPair(const FastPair& pair) {
     const FastDraw draw = *pair.left.draw;
     FastSpan left = pair.left, right = pair.right;
@@ -854,17 +858,15 @@ struct Kernels {
       part.row0 = from.row0, part.row1 = from.row1, part.weightV = from.weightV;
     };
     WithBlend(draw.writing, [&](auto blend) {
-      WithWriting(draw, [&](auto tested, auto staged) {
-        for (int32_t r = 0; r < pair.count; ++r) {
-          const PairRow& row = pair.rows[r];
-          const int32_t split = row.split - row.x;
-          place(pair.leftRows[r], row.sLeft, split, left);
-          place(pair.rightRows[r], row.sRight, row.end - row.split, right);
-          uint32_t* at = reinterpret_cast<uint32_t*>(target.Row(row.y)) + row.x;
-          WritePairRow<tested, staged>(WriterOf(draw, RowBilinear(left)), WriterOf(draw, RowBilinear(right)), blend,
-                                       at, split, right.count);
-        }
-      });
+      for (int32_t r = 0; r < pair.count; ++r) {
+        const PairRow& row = pair.rows[r];
+        const int32_t split = row.split - row.x;
+        place(pair.leftRows[r], row.sLeft, split, left);
+        place(pair.rightRows[r], row.sRight, row.end - row.split, right);
+        uint32_t* at = reinterpret_cast<uint32_t*>(target.Row(row.y)) + row.x;
+        WritePairRow<true, true>(WriterOf(draw, RowBilinear(left)), WriterOf(draw, RowBilinear(right)), blend, at,
+                                 split, right.count);
+      }
     });
   }
 
