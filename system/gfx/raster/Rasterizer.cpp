@@ -175,45 +175,6 @@ ColumnRange DiagonalColumns(const RectangleHalves& halves, const Rect& box) {
   return {std::clamp(first, box.left, box.right - 1), std::clamp(last, box.left, box.right - 1) + 1};
 }
 
-// Which vertices of two triangles are at one place: the side they share.
-struct SharedSide {
-  int oneShared[2];
-  int oneAlone;
-  int otherAlone;
-};
-
-// Whether two triangles share a side, their other corners apart from it:
-// the same two places among the corners of each, the third elsewhere.
-template <typename Corner>
-bool ShareSide(const Corner& one, const Corner& other, SharedSide& side) {
-  auto at = [](const TransformedVertex& v) { return std::pair{v.x, v.y}; };
-  auto vertex = [](const Corner& triangle, int k) -> const TransformedVertex& {
-    if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(triangle[0])>>) {
-      return *triangle[k];
-    } else {
-      return triangle[k];
-    }
-  };
-  int shared = 0, otherHeld = 0;
-  side.oneAlone = -1;
-  for (int i = 0; i < 3; ++i) {
-    int match = -1;
-    for (int j = 0; j < 3; ++j) {
-      if (at(vertex(one, i)) == at(vertex(other, j))) match = j;
-    }
-    if (match < 0) {
-      side.oneAlone = i;
-      continue;
-    }
-    if (shared == 2 || (otherHeld & 1 << match)) return false;
-    otherHeld |= 1 << match;
-    side.oneShared[shared++] = i;
-  }
-  if (shared != 2 || side.oneAlone < 0) return false;
-  side.otherAlone = std::countr_zero(~otherHeld & 0b111u);
-  return true;
-}
-
 // Whether `alone` lies left of the side from `a` to `b`, on the rows the
 // side crosses (the cross product of the side, taken downwards, and the way
 // to `alone`).
@@ -527,10 +488,10 @@ void Rasterizer::DrawTrianglePair(const TransformedVertex* first, const Transfor
 }
 
 bool Rasterizer::DrawSharingSide(const TransformedVertex* first, const TransformedVertex* second) {
-  SharedSide side;
-  if (!ShareSide(first, second, side)) return false;
   const TransformedVertex* one[3] = {&first[0], &first[1], &first[2]};
   const TransformedVertex* other[3] = {&second[0], &second[1], &second[2]};
+  SharedSide side;
+  if (!ShareSide(one, other, side)) return false;
   const TransformedVertex* vertices[6] = {one[0], one[1], one[2], other[0], other[1], other[2]};
   const TransformedVertex* corners[4] = {one[side.oneAlone], one[side.oneShared[0]], other[side.otherAlone],
                                          one[side.oneShared[1]]};
