@@ -706,11 +706,18 @@ struct Kernels {
   template <bool kTested, bool kStaged, typename Texels, typename Blend>
   [[gnu::always_inline]] static void WriteGroup(const Writer<Texels>& writer, Blend blend, uint32_t* target, int32_t k,
                                                 int32_t inside) {
-    const I written = writer.written;
-    uint32_t* at = target + k;
     bool clear = false;  // every texel of alpha 0, which leaves the target as it is
     const I texel = writer.texels.At(k, inside, clear);
     if (clear) return;
+    WriteTexels<kTested, kStaged>(writer, blend, target + k, texel, inside);
+  }
+
+  // The stage, the alpha test and the blend of the group's texels over the
+  // first `inside` pixels at `at`.
+  template <bool kTested, bool kStaged, typename Texels, typename Blend>
+  [[gnu::always_inline]] static void WriteTexels(const Writer<Texels>& writer, Blend blend, uint32_t* at, I texel,
+                                                 int32_t inside) {
+    const I written = writer.written;
     const I colour = kStaged ? writer.stage(texel) : texel;
     I keep = V::Splat(0xFFFFFFFFu);
     if (kTested) {
@@ -799,6 +806,67 @@ struct Kernels {
           }
         }
       });
+    });
+  }
+
+  // ---- pairs -------------------------------------------------------------------
+  // Two triangles side by side on a row, each part read from its own
+  // triangle's walk: the group across the side they share takes its lanes
+  // from both, each pixel from its own triangle, so that a short row costs
+  // the groups of one run.
+
+  // The group at pixel k of the left part, whose last `seam` pixels it
+  // holds, and the right part's first ones after them, `inside` lanes in
+  // all. The right part's walk is read from its own first pixel on.
+  template <bool kTested, bool kStaged, typename Left, typename Right, typename Blend>
+  [[gnu::always_inline]] static void WriteSeam(const Writer<Left>& left, const Right& right, Blend blend,
+                                               uint32_t* target, int32_t k, int32_t seam, int32_t inside) {
+    bool clearLeft = false, clearRight = false;
+    const I fromLeft = left.texels.At(k, seam, clearLeft);
+    const I fromRight = right.At(-seam, inside, clearRight);
+    if (clearLeft && clearRight) return;
+    // A part whose texels all have alpha 0 reads as 0, which leaves the
+    // target as it is as leaving it out does.
+    WriteTexels<kTested, kStaged>(left, blend, target + k, V::Select(V::LanesBelow(seam), fromLeft, fromRight), inside);
+  }
+
+  // A row of a pair: the left part's `split` pixels from `target`, then
+  // the right part's `count`.
+  template <bool kTested, bool kStaged, typename Left, typename Right, typename Blend>
+  [[gnu::always_inline]] static void WritePairRow(const Writer<Left>& left, const Writer<Right>& right, Blend blend,
+                                                  uint32_t* target, int32_t split, int32_t count) {
+    int32_t k = 0;
+    for (; k + N <= split; k += N) WriteGroup<kTested, kStaged>(left, blend, target, k, N);
+    const int32_t seam = split - k;
+    if (seam > 0) WriteSeam<kTested, kStaged>(left, right.texels, blend, target, k, seam, std::min(N, seam + count));
+    WriteRun<kTested, kStaged>(right, blend, target + split, seam > 0 ? N - seam : 0, count);
+  }
+
+  // The pair's rows with t the same along each part: each part's texture
+  // rows and weight between them given. Drawn with the alpha test and the
+  // stage whether or not the draw has them (a test that passes every
+  // alpha and a stage that passes the texel give the same bytes): their
+  // leaner variants of the rows' code would cost the kernels around them
+  // their inlining.
+  static void RowBilinearPair(const FastPair& pair) {
+    const FastDraw draw = *pair.left.draw;
+    FastSpan left = pair.left, right = pair.right;
+    left.draw = right.draw = &draw;
+    const ColourView target = pair.target;
+    auto place = [](const FastRow& from, float s, int32_t count, FastSpan& part) {
+      part.s.base = s, part.count = count;
+      part.row0 = from.row0, part.row1 = from.row1, part.weightV = from.weightV;
+    };
+    WithBlend(draw.writing, [&](auto blend) {
+      for (int32_t r = 0; r < pair.count; ++r) {
+        const PairRow& row = pair.rows[r];
+        const int32_t split = row.split - row.x;
+        place(pair.leftRows[r], row.sLeft, split, left);
+        place(pair.rightRows[r], row.sRight, row.end - row.split, right);
+        uint32_t* at = reinterpret_cast<uint32_t*>(target.Row(row.y)) + row.x;
+        WritePairRow<true, true>(WriterOf(draw, RowBilinear(left)), WriterOf(draw, RowBilinear(right)), blend, at,
+                                 split, right.count);
+      }
     });
   }
 

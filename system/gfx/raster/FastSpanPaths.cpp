@@ -346,6 +346,42 @@ void DrawShape(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader
   ShadeShapeRows(setup, shape, shader);
 }
 
+// ---- pairs -----------------------------------------------------------------------
+
+// Row bilinear without a row that is one to one: s does not step a texel a
+// pixel.
+bool RowBilinearThroughout(const FastSpan& fast) {
+  return fast.sampling == Sampling::RowBilinear && fast.s.step != 1.0f;
+}
+
+void DrawRowBilinearPair(const DrawSetup& setup, const FastSpan& left, const FastSpan& right, const PairRows& pair,
+                         bool wide) {
+  const FastDraw& draw = *left.draw;
+  FastRow leftRows[kBoxRows], rightRows[kBoxRows];
+  Span part;
+  for (int32_t r = 0; r < pair.count; ++r) {
+    part.t.base = pair.rows[r].tLeft;
+    RowPair(draw, part, leftRows[r].row0, leftRows[r].row1, leftRows[r].weightV);
+    part.t.base = pair.rows[r].tRight;
+    RowPair(draw, part, rightRows[r].row0, rightRows[r].row1, rightRows[r].weightV);
+  }
+  const FastPair fast{left, right, pair.rows, leftRows, rightRows, pair.count, setup.target};
+  (wide ? avx2::DrawRowBilinearPair : Sse2Kernels::RowBilinearPair)(fast);
+}
+
+void DrawPair(const DrawSetup& setup, const PairRows& pair, SpanShader shader, bool wide) {
+  Span left = pair.left, right = pair.right;
+  PlacePair(pair.rows[0], left, right);
+  // Both triangles read one level: their fast spans share the setup's fast draw.
+  const FastSpan fastLeft = FastSpanOf(setup, left);
+  const FastSpan fastRight = FastSpanOf(setup, right);
+  if (RowBilinearThroughout(fastLeft) && RowBilinearThroughout(fastRight)) {
+    DrawRowBilinearPair(setup, fastLeft, fastRight, pair, wide);
+    return;
+  }
+  ShadePairRows(setup, pair, shader);
+}
+
 }  // namespace
 
 FastSpan FastSpanOf(const DrawSetup& setup, const Span& span) {
@@ -396,6 +432,18 @@ void DrawShapeSimd(const DrawSetup& setup, const ShapeRows& shape, SpanShader sh
   DrawShape(setup, shape, shader, HasAvx2Paths());
 }
 
+void DrawPairSse2(const DrawSetup& setup, const PairRows& pair, SpanShader shader) {
+  DrawPair(setup, pair, shader, false);
+}
+
+void DrawPairAvx2(const DrawSetup& setup, const PairRows& pair, SpanShader shader) {
+  DrawPair(setup, pair, shader, HasAvx2Paths());
+}
+
+void DrawPairSimd(const DrawSetup& setup, const PairRows& pair, SpanShader shader) {
+  DrawPair(setup, pair, shader, HasAvx2Paths());
+}
+
 bool HasAvx2Paths() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -422,6 +470,15 @@ void DrawShapeAvx2(const DrawSetup& setup, const ShapeRows& shape, SpanShader sh
 void DrawShapeSimd(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader) {
   ShadeShapeRows(setup, shape, shader);
 }
+void DrawPairSse2(const DrawSetup& setup, const PairRows& pair, SpanShader shader) {
+  ShadePairRows(setup, pair, shader);
+}
+void DrawPairAvx2(const DrawSetup& setup, const PairRows& pair, SpanShader shader) {
+  ShadePairRows(setup, pair, shader);
+}
+void DrawPairSimd(const DrawSetup& setup, const PairRows& pair, SpanShader shader) {
+  ShadePairRows(setup, pair, shader);
+}
 bool HasAvx2Paths() { return false; }
 
 }  // namespace sys::gfx
@@ -445,6 +502,15 @@ void ShadeShapeRows(const DrawSetup& setup, const ShapeRows& shape, SpanShader s
   for (int32_t r = 0; r < shape.count; ++r) {
     PlaceRow(shape.rows[r], span);
     shader(setup, span);
+  }
+}
+
+void ShadePairRows(const DrawSetup& setup, const PairRows& pair, SpanShader shader) {
+  Span left = pair.left, right = pair.right;
+  for (int32_t r = 0; r < pair.count; ++r) {
+    PlacePair(pair.rows[r], left, right);
+    if (left.count > 0) shader(setup, left);
+    if (right.count > 0) shader(setup, right);
   }
 }
 

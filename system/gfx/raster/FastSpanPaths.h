@@ -79,6 +79,36 @@ inline void PlaceRow(const ShapeRow& row, Span& span) {
   span.s.base = row.s, span.t.base = row.t;
 }
 
+// The rows of two triangles that share a side and cover no pixel twice,
+// drawn in one pass with nothing but texel coordinates to interpolate: on
+// each row the left one's pixels [x, split) and the right one's [split,
+// end), either part possibly empty. Each part's span is its triangle's
+// first one with the part's place, length and bases of s and t. A pair is
+// handed over at most kBoxRows rows at a time.
+struct PairRow {
+  int32_t y;
+  int32_t x;
+  int32_t split;
+  int32_t end;
+  float sLeft;
+  float tLeft;
+  float sRight;
+  float tRight;
+};
+// Makes `left` and `right`, a pair's first spans, the parts of `row`.
+inline void PlacePair(const PairRow& row, Span& left, Span& right) {
+  left.x = row.x, left.y = row.y, left.count = row.split - row.x;
+  left.s.base = row.sLeft, left.t.base = row.tLeft;
+  right.x = row.split, right.y = row.y, right.count = row.end - row.split;
+  right.s.base = row.sRight, right.t.base = row.tRight;
+}
+struct PairRows {
+  Span left;
+  Span right;
+  const PairRow* rows = nullptr;
+  int32_t count = 0;
+};
+
 // What a box's fast path needs of one row: where it writes, and what it
 // reads (one to one: its first texel; row bilinear: its two texture rows and
 // the weight between them).
@@ -108,6 +138,19 @@ struct FastShape {
   ColourView target;
 };
 
+// Rows of a pair that the row bilinear path draws: each triangle's first
+// fast span (its target, length and bases those of no row in particular),
+// the rows, each part's texture rows, and the target they are on.
+struct FastPair {
+  FastSpan left;
+  FastSpan right;
+  const PairRow* rows = nullptr;
+  const FastRow* leftRows = nullptr;
+  const FastRow* rightRows = nullptr;
+  int32_t count = 0;
+  ColourView target;
+};
+
 // Draws the box's rows by the fast path that its first row takes, chosen
 // once for the box; rows that path cannot draw, and every row when no path
 // takes the box, go to `shader` one by one.
@@ -131,6 +174,19 @@ void DrawShapeSimd(const DrawSetup& setup, const ShapeRows& shape, SpanShader sh
 // Each row of the shape through `shader`.
 void ShadeShapeRows(const DrawSetup& setup, const ShapeRows& shape, SpanShader shader);
 
+// Draws the pair's rows in one go where the row bilinear path takes both
+// triangles' first rows (and so every row), the group of pixels across the
+// shared side taking each pixel from its own triangle; else each part of
+// each row goes to `shader`. DrawPairSimd takes the AVX2
+// paths where the processor has them. Without SSE2 all of them draw as
+// ShadePairRows does.
+using PairShader = void (*)(const DrawSetup& setup, const PairRows& pair, SpanShader shader);
+void DrawPairSse2(const DrawSetup& setup, const PairRows& pair, SpanShader shader);
+void DrawPairAvx2(const DrawSetup& setup, const PairRows& pair, SpanShader shader);
+void DrawPairSimd(const DrawSetup& setup, const PairRows& pair, SpanShader shader);
+// Each part of each row of the pair through `shader`.
+void ShadePairRows(const DrawSetup& setup, const PairRows& pair, SpanShader shader);
+
 // Draws the span by the first fast path that takes it; false when none
 // does. The SSE2 paths, four pixels at a time, and the AVX2 paths, eight at
 // a time, only where the processor has AVX2 (HasAvx2Paths).
@@ -148,6 +204,7 @@ void CopyBox(const FastBox& box);
 void DrawOneToOneBox(const FastBox& box);
 void DrawRowBilinearBox(const FastBox& box);
 void DrawBilinearShape(const FastShape& shape);
+void DrawRowBilinearPair(const FastPair& pair);
 }  // namespace avx2
 
 }  // namespace sys::gfx

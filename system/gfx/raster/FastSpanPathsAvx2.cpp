@@ -182,6 +182,7 @@ void CopyBox(const FastBox& box) { Avx2Kernels::CopyBox(box); }
 void DrawOneToOneBox(const FastBox& box) { Avx2Kernels::OneToOneBox(box); }
 void DrawRowBilinearBox(const FastBox& box) { Avx2Kernels::RowBilinearBox(box); }
 void DrawBilinearShape(const FastShape& shape) { Avx2Kernels::BilinearShape(shape); }
+void DrawRowBilinearPair(const FastPair& pair) { Avx2Kernels::RowBilinearPair(pair); }
 
 }  // namespace avx2
 }  // namespace sys::gfx

@@ -175,6 +175,16 @@ ColumnRange DiagonalColumns(const RectangleHalves& halves, const Rect& box) {
   return {std::clamp(first, box.left, box.right - 1), std::clamp(last, box.left, box.right - 1) + 1};
 }
 
+// Whether `alone` lies left of the side from `a` to `b`, on the rows the
+// side crosses (the cross product of the side, taken downwards, and the way
+// to `alone`).
+bool LeftOfSide(const TransformedVertex& alone, const TransformedVertex& a, const TransformedVertex& b) {
+  const TransformedVertex& upper = a.y <= b.y ? a : b;
+  const TransformedVertex& lower = a.y <= b.y ? b : a;
+  const double dx = double{lower.x} - upper.x, dy = double{lower.y} - upper.y;
+  return dx * (double{alone.y} - upper.y) - dy * (double{alone.x} - upper.x) > 0;
+}
+
 }  // namespace
 
 struct Rasterizer::Planes {
@@ -186,10 +196,19 @@ struct Rasterizer::Planes {
 
 void Rasterizer::SetPath(Path path) {
   switch (path) {
-    case Path::Plain: mShader = ShadeSpanPlain, mBoxShader = ShadeBoxRows, mShapeShader = ShadeShapeRows; break;
-    case Path::Sse2: mShader = ShadeSpanSse2, mBoxShader = DrawBoxSse2, mShapeShader = DrawShapeSse2; break;
-    case Path::Avx2: mShader = ShadeSpanAvx2, mBoxShader = DrawBoxAvx2, mShapeShader = DrawShapeAvx2; break;
-    default: mShader = ShadeSpanSimd, mBoxShader = DrawBoxSimd, mShapeShader = DrawShapeSimd; break;
+    case Path::Plain:
+      mShader = ShadeSpanPlain, mBoxShader = ShadeBoxRows, mShapeShader = ShadeShapeRows;
+      mPairShader = ShadePairRows;
+      break;
+    case Path::Sse2:
+      mShader = ShadeSpanSse2, mBoxShader = DrawBoxSse2, mShapeShader = DrawShapeSse2, mPairShader = DrawPairSse2;
+      break;
+    case Path::Avx2:
+      mShader = ShadeSpanAvx2, mBoxShader = DrawBoxAvx2, mShapeShader = DrawShapeAvx2, mPairShader = DrawPairAvx2;
+      break;
+    default:
+      mShader = ShadeSpanSimd, mBoxShader = DrawBoxSimd, mShapeShader = DrawShapeSimd, mPairShader = DrawPairSimd;
+      break;
   }
   mFlatShader = path == Path::Plain ? ShadeFlatSpansPlain : ShadeFlatSpansSimd;
 }
@@ -449,7 +468,9 @@ void Rasterizer::DrawQuad(const TransformedVertex& a, const TransformedVertex& b
     const int n = std::countr_zero(used);
     auto same = [](double p, double q) { return std::abs(p - q) <= 1e-12 * (std::abs(p) + std::abs(q)); };
     if (!same(planes.plane[n].dx, second.plane[n].dx) || !same(planes.plane[n].dy, second.plane[n].dy)) {
-      drawHalves();
+      const TransformedVertex* one[3] = {&a, &b, &c};
+      const TransformedVertex* other[3] = {&a, &c, &d};
+      if (!DrawHalvesInOnePass(setup, one, other, planes, second)) drawHalves();
       return;
     }
   }
@@ -461,8 +482,112 @@ void Rasterizer::DrawQuad(const TransformedVertex& a, const TransformedVertex& b
 
 void Rasterizer::DrawTrianglePair(const TransformedVertex* first, const TransformedVertex* second) {
   if (RectangleHalves halves; SplitsRectangle(first, second, halves) && DrawHalvesAsBox(halves)) return;
+  if (DrawSharingSide(first, second)) return;
   DrawTriangle(first[0], first[1], first[2]);
   DrawTriangle(second[0], second[1], second[2]);
+}
+
+bool Rasterizer::DrawSharingSide(const TransformedVertex* first, const TransformedVertex* second) {
+  const TransformedVertex* one[3] = {&first[0], &first[1], &first[2]};
+  const TransformedVertex* other[3] = {&second[0], &second[1], &second[2]};
+  SharedSide side;
+  if (!ShareSide(one, other, side)) return false;
+  const TransformedVertex* vertices[6] = {one[0], one[1], one[2], other[0], other[1], other[2]};
+  const TransformedVertex* corners[4] = {one[side.oneAlone], one[side.oneShared[0]], other[side.otherAlone],
+                                         one[side.oneShared[1]]};
+  const bool withinBand = std::all_of(std::begin(vertices), std::end(vertices), [](const TransformedVertex* v) {
+    return ConvexOutline::WithinGuardBand(*v);
+  });
+  DrawSetup setup;
+  Planes onePlanes, otherPlanes;
+  // Unless their colours vary, each triangle is drawn in its first vertex's.
+  return withinBand && first[0].diffuse == second[0].diffuse && first[0].specular == second[0].specular &&
+         Prepare(vertices, 6, setup) && TrianglePlanes(first[0], first[1], first[2], setup, onePlanes) &&
+         TrianglePlanes(second[0], second[1], second[2], setup, otherPlanes) &&
+         ConvexOutline(corners, 4).IsStrictlyConvex() &&
+         DrawHalvesInOnePass(setup, one, other, onePlanes, otherPlanes);
+}
+
+bool Rasterizer::DrawHalvesInOnePass(const DrawSetup& setup, const TransformedVertex* const* one,
+                                     const TransformedVertex* const* other, Planes& onePlanes,
+                                     Planes& otherPlanes) const {
+  Finish(setup, onePlanes);
+  Finish(setup, otherPlanes);
+  const bool shaped = setup.textured && onePlanes.fixedLevel && (onePlanes.used & ~kTexelPlanes) == 0;
+  // Rows along which t stays, as a quad upright in its texture has, cost
+  // a span each part; a turned quad's rows cost as much either way.
+  const bool levelRows = onePlanes.plane[kV].dx == 0 && otherPlanes.plane[kV].dx == 0;
+  if (!shaped || !levelRows || onePlanes.level.level != otherPlanes.level.level ||
+      onePlanes.level.filter != otherPlanes.level.filter) {
+    return false;
+  }
+  SharedSide side;
+  if (!ShareSide(one, other, side)) return false;
+  // Every row with centres of either, the rows of corners snapped to the
+  // grid among them.
+  double top = one[0]->y, bottom = one[0]->y;
+  for (int k = 0; k < 3; ++k) {
+    top = std::min({top, double{one[k]->y}, double{other[k]->y}});
+    bottom = std::max({bottom, double{one[k]->y}, double{other[k]->y}});
+  }
+  auto row = [&](double y) {
+    return static_cast<int32_t>(std::clamp(std::floor(y), static_cast<double>(mViewport.top), static_cast<double>(mViewport.bottom)));
+  };
+  const bool oneOnLeft = LeftOfSide(*one[side.oneAlone], *one[side.oneShared[0]], *one[side.oneShared[1]]);
+  const ConvexOutline oneOutline(one, 3), otherOutline(other, 3);
+  if (oneOnLeft) {
+    FillPair(setup, onePlanes, oneOutline, otherPlanes, otherOutline, row(top), std::min(row(bottom) + 1, mViewport.bottom));
+  } else {
+    FillPair(setup, otherPlanes, otherOutline, onePlanes, oneOutline, row(top), std::min(row(bottom) + 1, mViewport.bottom));
+  }
+  return true;
+}
+
+void Rasterizer::FillPair(const DrawSetup& setup, const Planes& leftPlanes, const ConvexOutline& left,
+                          const Planes& rightPlanes, const ConvexOutline& right, int32_t top, int32_t bottom) const {
+  const TextureLevel& level = mTexture->levels[leftPlanes.level.level];
+  const double width = level.width, height = level.height;
+  PairRow rows[kBoxRows];
+  PairRows pair;
+  pair.rows = rows;
+  auto add = [&](int32_t y, int32_t x, int32_t split, int32_t end) {
+    if (pair.count == 0) {
+      pair.left = SpanAt(setup, leftPlanes, y, x, split);
+      pair.right = SpanAt(setup, rightPlanes, y, split, end);
+    }
+    PairRow& row = rows[pair.count];
+    row = {y, x, split, end, 0.0f, 0.0f, 0.0f, 0.0f};
+    if (split > x) TexelBasesAt(leftPlanes, width, height, x, y, row.sLeft, row.tLeft);
+    if (end > split) TexelBasesAt(rightPlanes, width, height, split, y, row.sRight, row.tRight);
+    if (++pair.count == kBoxRows) {
+      mPairShader(setup, pair, mShader);
+      pair.count = 0;
+    }
+  };
+  struct Cover {
+    int32_t begin = 0, end = 0;
+  };
+  for (int32_t first = top; first < bottom; first += kBoxRows) {
+    Rect area = mViewport;
+    area.top = first;
+    area.bottom = std::min(first + kBoxRows, bottom);
+    Cover lefts[kBoxRows], rights[kBoxRows];
+    left.Scan(area, [&](int32_t y, int32_t begin, int32_t end) { lefts[y - first] = {begin, end}; });
+    right.Scan(area, [&](int32_t y, int32_t begin, int32_t end) { rights[y - first] = {begin, end}; });
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      const Cover& l = lefts[y - first];
+      const Cover& r = rights[y - first];
+      const bool hasLeft = l.begin < l.end, hasRight = r.begin < r.end;
+      if (hasLeft && hasRight && l.end == r.begin) {
+        add(y, l.begin, l.end, r.end);
+        continue;
+      }
+      // Rows that meet elsewhere, if any, are drawn part by part.
+      if (hasLeft) add(y, l.begin, l.end, l.end);
+      if (hasRight) add(y, r.begin, r.begin, r.end);
+    }
+  }
+  if (pair.count > 0) mPairShader(setup, pair, mShader);
 }
 
 bool Rasterizer::DrawHalvesAsBox(const RectangleHalves& halves) {

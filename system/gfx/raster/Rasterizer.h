@@ -56,7 +56,8 @@ class Rasterizer {
   // Two triangles of a list, three vertices each: the pixels of DrawTriangle
   // for each in turn. Where they are the halves of an upright rectangle and
   // the rectangle's rows would give every pixel of the second half the
-  // texel coordinates its own spans give it, they are drawn as that box.
+  // texel coordinates its own spans give it, they are drawn as that box;
+  // else, where they share a side and make a convex quad, in one pass.
   void DrawTrianglePair(const TransformedVertex* first, const TransformedVertex* second);
   void DrawLine(const TransformedVertex& a, const TransformedVertex& b);
   // The lines of a list, vertices in pairs: the pixels of DrawLine for each
@@ -93,6 +94,22 @@ class Rasterizer {
   // The texel coordinates at (x, y) in a level of `width` x `height`
   // texels, as a span's bases.
   static void TexelBasesAt(const Planes& planes, double width, double height, double x, double y, float& s, float& t);
+  // Draws two triangles that make a strictly convex quad between them (so
+  // that no pixel is both's) in one pass over their rows, each pixel as its
+  // own triangle's spans give it: their setup is that of the quad's corners,
+  // the first vertices of both hold its colours, and `one` and `other` are
+  // the triangles' planes. False, with nothing drawn, unless they are drawn
+  // as FillShape draws a triangle, sample one level alike and keep t the
+  // same along each row.
+  bool DrawHalvesInOnePass(const DrawSetup& setup, const TransformedVertex* const* one,
+                           const TransformedVertex* const* other, Planes& onePlanes, Planes& otherPlanes) const;
+  // The pixels of both outlines, each with its planes, rows of `one` and
+  // `other` never sharing a pixel.
+  void FillPair(const DrawSetup& setup, const Planes& onePlanes, const ConvexOutline& one, const Planes& otherPlanes,
+                const ConvexOutline& other, int32_t top, int32_t bottom) const;
+  // Draws a pair of a triangle list sharing a side in one pass when they
+  // make a strictly convex quad; false, with nothing drawn, when not.
+  bool DrawSharingSide(const TransformedVertex* first, const TransformedVertex* second);
   // Draws the halves as one box when that gives their pixels; false, with
   // nothing drawn, when it would not.
   bool DrawHalvesAsBox(const RectangleHalves& halves);
@@ -119,6 +136,7 @@ class Rasterizer {
   SpanShader mShader = ShadeSpanSimd;
   BoxShader mBoxShader = DrawBoxSimd;
   ShapeShader mShapeShader = DrawShapeSimd;
+  PairShader mPairShader = DrawPairSimd;
   FlatSpanShader mFlatShader = ShadeFlatSpansSimd;
 };
 

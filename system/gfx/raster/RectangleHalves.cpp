@@ -1,5 +1,6 @@
 #include "system/gfx/raster/RectangleHalves.h"
 
+#include <bit>
 #include <cmath>
 
 namespace sys::gfx {
@@ -65,6 +66,29 @@ bool SplitsRectangle(const TransformedVertex* first, const TransformedVertex* se
   const bool firstOnLeft = firstLacks == kTopRight || firstLacks == kBottomRight;
   halves.left = firstOnLeft ? first : second;
   halves.right = firstOnLeft ? second : first;
+  return true;
+}
+
+bool ShareSide(const TransformedVertex* const* one, const TransformedVertex* const* other, SharedSide& side) {
+  auto samePlace = [](const TransformedVertex& a, const TransformedVertex& b) { return a.x == b.x && a.y == b.y; };
+  int shared = 0, otherHeld = 0;
+  side.oneAlone = -1;
+  for (int i = 0; i < 3; ++i) {
+    int match = -1;
+    for (int j = 0; j < 3; ++j) {
+      if (samePlace(*one[i], *other[j])) match = j;
+    }
+    if (match < 0) {
+      side.oneAlone = i;
+      continue;
+    }
+    // A vertex of the other met twice, or a third shared one: no single side.
+    if (shared == 2 || (otherHeld & 1 << match) != 0) return false;
+    otherHeld |= 1 << match;
+    side.oneShared[shared++] = i;
+  }
+  if (shared != 2 || side.oneAlone < 0) return false;
+  side.otherAlone = std::countr_zero(~static_cast<unsigned>(otherHeld) & 0b111u);
   return true;
 }
 

@@ -20,4 +20,17 @@ struct RectangleHalves {
 // `halves` tells its corners and which half is which.
 bool SplitsRectangle(const TransformedVertex* first, const TransformedVertex* second, RectangleHalves& halves);
 
+// Where two triangles meet along a side: the places among the first's
+// three vertices of the side's ends, and the vertex of each off the side.
+struct SharedSide {
+  int oneShared[2];
+  int oneAlone;
+  int otherAlone;
+};
+
+// Whether the triangles of three vertices each at `one` and `other` share a
+// side, positions compared exactly: two vertices of each at the side's two
+// ends, the third of each elsewhere.
+bool ShareSide(const TransformedVertex* const* one, const TransformedVertex* const* other, SharedSide& side);
+
 }  // namespace sys::gfx

@@ -675,6 +675,137 @@ TEST(RasterSimd, TurnedWalksAboutTheirOpaqueDiagonalsMatchThePlainShader) {
   }
 }
 
+// Two triangles sharing a side that make a quad, as a triangle list draws
+// one: its corners, the triangles' vertices in the list, and whether it is
+// drawn as a fan instead.
+struct TrianglePairCase {
+  sys::gfx::TransformedVertex corners[4];  // round the quad
+  sys::gfx::TransformedVertex first[3];
+  sys::gfx::TransformedVertex second[3];
+};
+
+// A quad just off a parallelogram, or a trapezoid, with level top and
+// bottom sides (t the same along its rows), thin or wide, or turned; split
+// along either diagonal, the triangles listed in either order from any of
+// their corners.
+TrianglePairCase MakeTrianglePair(Scene& scene, const FastPathCase& c) {
+  const float top = scene.Between(-6, 50) + scene.Pick({0.0f, 0.5f, 0.25f});
+  const float height = scene.Pick({scene.Between(0.5f, 4), scene.Between(4, 30), 70.0f});
+  const float left = scene.Between(-6, 70) + scene.Pick({0.0f, 0.5f, 0.3f});
+  const float width = scene.Pick({scene.Between(0.2f, 2), scene.Between(2, 9), scene.Between(9, 40), 5.12f});
+  // How far each end of the lower side lies from under the upper one's.
+  const float offParallel = scene.Pick({0.0f, scene.Between(-0.02f, 0.02f), scene.Between(-3, 3)});
+  const float slant = scene.Pick({0.0f, scene.Between(-8, 8)});
+  const float x[4] = {left, left + width, left + width + slant + offParallel, left + slant};
+  const float y[4] = {top, top, top + height, top + height};
+  // Texel columns a little off those of a rectangle, so that the halves'
+  // planes differ.
+  const float uJitter = scene.Pick({0.0f, 1e-3f, scene.Between(-0.05f, 0.05f)});
+  const float u[4] = {c.u0, c.u1 + uJitter, c.u1, c.u0 - uJitter}, v[4] = {c.v0, c.v0, c.v1, c.v1};
+  const float turn = scene.Pick({0.0f, 0.0f, 0.0f, scene.Between(0, 6.3f)});
+  const float cx = left + width / 2, cy = top + height / 2;
+  TrianglePairCase pair;
+  for (int k = 0; k < 4; ++k) {
+    const float dx = x[k] - cx, dy = y[k] - cy;
+    const float at[2] = {cx + std::cos(turn) * dx - std::sin(turn) * dy, cy + std::sin(turn) * dx + std::cos(turn) * dy};
+    pair.corners[k] = Vertex(turn == 0 ? x[k] : at[0], turn == 0 ? y[k] : at[1], u[k], v[k], c.diffuse);
+  }
+  // Split from corner 0 or corner 1 to the one across.
+  const int from = scene.Below(2);
+  const sys::gfx::TransformedVertex* halves[2][3] = {
+      {&pair.corners[from], &pair.corners[from + 1], &pair.corners[from + 2]},
+      {&pair.corners[from], &pair.corners[from + 2], &pair.corners[(from + 3) % 4]}};
+  const int firstHalf = scene.Below(2);
+  for (int k = 0; k < 3; ++k) {
+    const int turnFirst = scene.Below(3), turnSecond = scene.Below(3);
+    pair.first[k] = *halves[firstHalf][(k + turnFirst) % 3];
+    pair.second[k] = *halves[1 - firstHalf][(k + turnSecond) % 3];
+  }
+  return pair;
+}
+
+TEST(RasterSimd, TrianglePairsGiveTheBytesOfTheirTrianglesDrawnOneByOne) {
+  // A triangle list's pair that shares a side is drawn in one pass, each
+  // pixel from its own triangle, the group of pixels across the shared side
+  // from both: by the plain path and each SIMD path, band by band, the
+  // bytes of the plain shader's triangles drawn one after the other, over
+  // quads thin and wide, just off a parallelogram and turned.
+  using namespace sys::gfx;
+  constexpr int32_t kWidth = 96, kHeight = 80;
+  std::vector<Rasterizer::Path> paths = SimdPaths();
+  paths.insert(paths.begin(), Rasterizer::Path::Plain);
+  for (const auto path : paths) {
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+      SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", seed " << seed);
+      Scene scene(seed);
+      FastPathCase c = MakeCase(scene);
+      // Mostly what the fast paths take: bilinear, 32-bit pixels.
+      if (scene.Below(4) != 0) {
+        c.states.stage.magFilter = c.states.stage.minFilter = TextureFilter::Linear;
+        c.target = scene.Pick({PixelLayout::A8R8G8B8, PixelLayout::X8R8G8B8});
+        c.textureFormat = scene.Pick({PixelLayout::A8R8G8B8, PixelLayout::X8R8G8B8});
+      }
+      c.u0 = scene.Pick({0.0f, 0.04f, scene.Between(-1, 1)});
+      c.u1 = c.u0 + scene.Pick({1.0f, 0.01f, scene.Between(-2, 2)});
+      const Texture texture(c.width, c.height, [&](int32_t x, int32_t y) {
+        const bool shows = x >= c.showLeft && x <= c.showRight && y >= c.showTop && y <= c.showBottom;
+        return shows ? scene.Colour() : scene.Colour() & 0x00FFFFFFu;
+      }, c.textureFormat);
+      std::vector<TrianglePairCase> pairs;
+      for (int k = 0; k < 3; ++k) pairs.push_back(MakeTrianglePair(scene, c));
+      std::vector<int32_t> cuts = {0, kHeight};
+      for (int k = scene.Below(4); k > 0; --k) cuts.push_back(scene.Below(kHeight));
+      std::sort(cuts.begin(), cuts.end());
+      Canvas plain(kWidth, kHeight, c.target, 0xFF305070), paired(kWidth, kHeight, c.target, 0xFF305070);
+      auto plainRasterizer = RasterizerFor(plain, Rasterizer::Path::Plain);
+      auto pairRasterizer = RasterizerFor(paired, path);
+      for (auto* r : {&plainRasterizer, &pairRasterizer}) {
+        r->SetStates(c.states);
+        r->SetTexture(&texture.view);
+      }
+      for (const TrianglePairCase& pair : pairs) {
+        plainRasterizer.DrawTriangle(pair.first[0], pair.first[1], pair.first[2]);
+        plainRasterizer.DrawTriangle(pair.second[0], pair.second[1], pair.second[2]);
+      }
+      for (size_t band = 0; band + 1 < cuts.size(); ++band) {
+        pairRasterizer.SetViewport({0, cuts[band], kWidth, cuts[band + 1]});
+        for (const TrianglePairCase& pair : pairs) pairRasterizer.DrawTrianglePair(pair.first, pair.second);
+      }
+      ExpectSame(plain, paired);
+    }
+  }
+}
+
+TEST(RasterSimd, QuadsWhoseHalvesDifferMatchThePlainShader) {
+  // A quad's fan whose halves' planes differ is drawn in one pass as a
+  // triangle list's pair is: each SIMD path gives the plain path's bytes.
+  using namespace sys::gfx;
+  if (!HasSimdShader()) GTEST_SKIP() << "no SIMD shader on this processor";
+  constexpr int32_t kWidth = 96, kHeight = 80;
+  for (const auto path : SimdPaths()) {
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+      SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << ", seed " << seed);
+      Scene scene(seed);
+      FastPathCase c = MakeCase(scene);
+      c.states.stage.magFilter = c.states.stage.minFilter = TextureFilter::Linear;
+      c.u1 = scene.Pick({1.0f, 0.01f, scene.Between(-2, 2)});
+      const Texture texture(c.width, c.height, [&](int32_t, int32_t) { return scene.Colour(); }, c.textureFormat);
+      const TrianglePairCase pair = MakeTrianglePair(scene, c);
+      const int from = scene.Below(4);
+      Canvas plain(kWidth, kHeight, c.target, 0xFF305070), simd(kWidth, kHeight, c.target, 0xFF305070);
+      auto plainRasterizer = RasterizerFor(plain, Rasterizer::Path::Plain);
+      auto simdRasterizer = RasterizerFor(simd, path);
+      for (auto* r : {&plainRasterizer, &simdRasterizer}) {
+        r->SetStates(c.states);
+        r->SetTexture(&texture.view);
+        r->DrawQuad(pair.corners[from], pair.corners[(from + 1) % 4], pair.corners[(from + 2) % 4],
+                    pair.corners[(from + 3) % 4]);
+      }
+      ExpectSame(plain, simd);
+    }
+  }
+}
+
 TEST(RasterSimd, EachFastPathTakesTheSpansItIsMadeFor) {
   // The shapes above reach the paths they are meant for; a blend no path
   // knows, and 16-bit texels, go to the general path.

@@ -123,6 +123,41 @@ sys::gfx::RenderStates Filtered(TextureFilter filter) {
   return states;
 }
 
+TEST(RectangleHalves, TrianglesMeetingAlongASideTellItsEnds) {
+  // Any two triangles, upright or not, listed from any vertex: the side
+  // they share is found by its ends' places, and pairs that meet at a
+  // vertex alone, cover each other or repeat a vertex share none.
+  const TransformedVertex a = Vertex(1, 1), b = Vertex(6, 2), c = Vertex(5, 7), d = Vertex(0.5f, 6);
+  struct Case {
+    const char* name;
+    Six vertices;
+    bool shares;
+    int oneAlone = 0, otherAlone = 0;
+  };
+  const Case cases[] = {
+      {"a fan's halves", {a, b, c, a, c, d}, true, 1, 2},
+      {"listed from other vertices", {c, a, b, d, c, a}, true, 2, 0},
+      {"the other diagonal", {a, b, d, b, c, d}, true, 0, 1},
+      {"a shared side's ends at one place in each", {a, b, c, Vertex(1, 1, 0.5f, 0.5f), c, d}, true, 1, 2},
+      {"meeting at a vertex alone", {a, b, c, c, d, Vertex(9, 9)}, false},
+      {"one triangle twice", {a, b, c, b, c, a}, false},
+      {"a vertex repeated", {a, a, c, a, c, d}, false},
+      {"apart", {a, b, c, Vertex(10, 10), Vertex(12, 10), Vertex(11, 12)}, false},
+  };
+  for (const Case& c : cases) {
+    const TransformedVertex* one[3] = {&c.vertices[0], &c.vertices[1], &c.vertices[2]};
+    const TransformedVertex* other[3] = {&c.vertices[3], &c.vertices[4], &c.vertices[5]};
+    sys::gfx::SharedSide side{};
+    const bool shares = sys::gfx::ShareSide(one, other, side);
+    EXPECT_EQ(shares, c.shares) << c.name;
+    if (!shares || !c.shares) continue;
+    EXPECT_EQ(side.oneAlone, c.oneAlone) << c.name;
+    EXPECT_EQ(side.otherAlone, c.otherAlone) << c.name;
+    // The side's ends are the first triangle's other two vertices.
+    EXPECT_EQ(side.oneShared[0] + side.oneShared[1] + side.oneAlone, 3) << c.name;
+  }
+}
+
 TEST(RasterTrianglePair, DrawsWhatItsTwoTrianglesDraw) {
   const sys::gfx::Rect whole{0, 0, 40, 24};
   const TransformedVertex a = Vertex(3.3f, 2.6f, 0.1f, 0.2f), b = Vertex(31.7f, 2.6f, 0.9f, 0.2f),
