@@ -33,15 +33,15 @@ bool Changes(const MixVoice& voice, uint32_t at, const uint8_t* from, uint32_t p
   return std::memcmp(held, from, piece) != 0;
 }
 
-// Writes `count` staged bytes into the voice from `at` on, a page of the
-// voice at a time, passing over the pages they would leave as they are: up
-// to the sound's end those that already hold them, past it those they leave
-// silent, unread. A stream writes silence after a short sound's end into
-// every buffer it plays once: those pages are never had from the system.
-// A page written past the sound's end moves the end past it. The pages from
-// the first it changes to the last are had at once: a new buffer has none,
-// and the half of a second of music that a stream's start writes trapped
-// into the system page by page, on the frame that started it.
+// Writes `count` staged bytes into the voice from `at` on, from the first
+// page of the voice they change to the last, passing over the pages they
+// would leave as they are around them: up to the sound's end those that
+// already hold them, past it those they leave silent, unread. A stream
+// writes silence after a short sound's end into every buffer it plays once:
+// those pages are never had from the system. A write past the sound's end
+// moves the end past it. The pages it changes are had at once: a new buffer
+// has none, and the half of a second of music that a stream's start writes
+// trapped into the system page by page, on the frame that started it.
 void WriteBack(MixVoice& voice, uint32_t at, const uint8_t* from, uint32_t count) {
   uint32_t firstChanged = count, changedEnd = 0;
   for (uint32_t done = 0; done < count;) {
@@ -52,15 +52,11 @@ void WriteBack(MixVoice& voice, uint32_t at, const uint8_t* from, uint32_t count
     }
     done += piece;
   }
-  if (firstChanged < changedEnd) ReadyPagesForWriting(voice.Bytes() + at + firstChanged, changedEnd - firstChanged);
-  for (uint32_t done = firstChanged; done < changedEnd;) {
-    const uint32_t piece = PieceAt(voice, at + done, changedEnd - done);
-    if (Changes(voice, at + done, from + done, piece)) {
-      std::memcpy(voice.Bytes() + at + done, from + done, piece);
-      voice.soundEnd = std::max(voice.soundEnd, at + done + piece);
-    }
-    done += piece;
-  }
+  if (firstChanged >= changedEnd) return;
+  uint8_t* to = voice.Bytes() + at + firstChanged;
+  ReadyPagesForWriting(to, changedEnd - firstChanged);
+  std::memcpy(to, from + firstChanged, changedEnd - firstChanged);
+  voice.soundEnd = std::max(voice.soundEnd, at + changedEnd);
 }
 
 }  // namespace
