@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "system/gfx/LockedViews.h"
 #include "system/gfx/PixelCopy.h"
 #include "system/gfx/raster/PixelMath.h"
 
@@ -41,24 +42,12 @@ Result LockLevels(const std::shared_ptr<Surface>& texture, RenderingLock (&locks
   for (int n = 0; n < TextureView::kMaxLevels && surfaces[n]; ++n) {
     Surface* level = surfaces[n].get();
     if (Result locked = locks[n].Take(level, true); locked != Result::Ok) return locked;
-    const LockedPixels& pixels = locks[n].Pixels();
-    TextureLevel& viewed = view.levels[n];
-    viewed.pixels = pixels.bits;
-    viewed.pitch = pixels.pitch;
-    viewed.width = pixels.width;
-    viewed.height = pixels.height;
-    viewed.format = LayoutOf(pixels.format);
+    view.levels[n] = TextureLevelOf(locks[n].Pixels());
     view.levelCount = n + 1;
     if (n + 1 < TextureView::kMaxLevels) level->GetAttachedSurface(kCapsMipmap, surfaces[n + 1]);
   }
   return Result::Ok;
 }
-
-ColourView ColourViewOf(const LockedPixels& pixels) {
-  return {pixels.bits, pixels.pitch, pixels.width, pixels.height, LayoutOf(pixels.format)};
-}
-
-DepthView DepthViewOf(const LockedPixels& pixels) { return {pixels.bits, pixels.pitch, pixels.width, pixels.height}; }
 
 Viewport3d WholeOf(const Surface& target) { return {0, 0, target.Width(), target.Height(), 0.0f, 1.0f}; }
 

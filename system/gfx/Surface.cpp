@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "system/gfx/Adapter.h"
+#include "system/gfx/LockedViews.h"
 #include "system/gfx/PixelCopy.h"
 #include "system/gfx/Screen.h"
-#include "system/gfx/raster/RasterViews.h"
 
 namespace sys::gfx {
 namespace {
@@ -91,13 +91,7 @@ void Surface::KnowOpaqueBox(const Rect& written) {
   FinishPendingDrawing();
   std::lock_guard guard(mMutex);
   if (Usable() != Result::Ok || (mOpaqueBox && mOpaqueBox->writes == mWrites.load())) return;
-  const LockedPixels pixels = Pixels();
-  TextureLevel level;
-  level.pixels = pixels.bits;
-  level.pitch = pixels.pitch;
-  level.width = pixels.width;
-  level.height = pixels.height;
-  level.format = LayoutOf(pixels.format);
+  TextureLevel level = TextureLevelOf(Pixels());
   // Zeros show nothing where texels have alpha; without alpha every texel
   // shows, and none is read.
   const Rect inside = Intersect(written, SizeRect(mDesc.width, mDesc.height));
