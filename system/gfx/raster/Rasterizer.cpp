@@ -470,7 +470,9 @@ void Rasterizer::DrawQuad(const TransformedVertex& a, const TransformedVertex& b
     if (!same(planes.plane[n].dx, second.plane[n].dx) || !same(planes.plane[n].dy, second.plane[n].dy)) {
       const TransformedVertex* one[3] = {&a, &b, &c};
       const TransformedVertex* other[3] = {&a, &c, &d};
-      if (!DrawHalvesInOnePass(setup, one, other, planes, second)) drawHalves();
+      // The fan's halves share the side from a to c.
+      const SharedSide diagonal{{0, 2}, 1, 2};
+      if (!DrawHalvesInOnePass(setup, one, other, diagonal, planes, second)) drawHalves();
       return;
     }
   }
@@ -505,12 +507,12 @@ bool Rasterizer::DrawSharingSide(const TransformedVertex* first, const Transform
          Prepare(vertices, 6, setup) && TrianglePlanes(first[0], first[1], first[2], setup, onePlanes) &&
          TrianglePlanes(second[0], second[1], second[2], setup, otherPlanes) &&
          ConvexOutline(corners, 4).IsStrictlyConvex() &&
-         DrawHalvesInOnePass(setup, one, other, onePlanes, otherPlanes);
+         DrawHalvesInOnePass(setup, one, other, side, onePlanes, otherPlanes);
 }
 
 bool Rasterizer::DrawHalvesInOnePass(const DrawSetup& setup, const TransformedVertex* const* one,
-                                     const TransformedVertex* const* other, Planes& onePlanes,
-                                     Planes& otherPlanes) const {
+                                     const TransformedVertex* const* other, const SharedSide& side,
+                                     Planes& onePlanes, Planes& otherPlanes) const {
   Finish(setup, onePlanes);
   Finish(setup, otherPlanes);
   const bool shaped = setup.textured && onePlanes.fixedLevel && (onePlanes.used & ~kTexelPlanes) == 0;
@@ -521,8 +523,6 @@ bool Rasterizer::DrawHalvesInOnePass(const DrawSetup& setup, const TransformedVe
       onePlanes.level.filter != otherPlanes.level.filter) {
     return false;
   }
-  SharedSide side;
-  if (!ShareSide(one, other, side)) return false;
   // Every row with centres of either, the rows of corners snapped to the
   // grid among them.
   double top = one[0]->y, bottom = one[0]->y;
@@ -531,14 +531,16 @@ bool Rasterizer::DrawHalvesInOnePass(const DrawSetup& setup, const TransformedVe
     bottom = std::max({bottom, double{one[k]->y}, double{other[k]->y}});
   }
   auto row = [&](double y) {
-    return static_cast<int32_t>(std::clamp(std::floor(y), static_cast<double>(mViewport.top), static_cast<double>(mViewport.bottom)));
+    return static_cast<int32_t>(
+        std::clamp(std::floor(y), static_cast<double>(mViewport.top), static_cast<double>(mViewport.bottom)));
   };
+  const int32_t first = row(top), end = std::min(row(bottom) + 1, mViewport.bottom);
   const bool oneOnLeft = LeftOfSide(*one[side.oneAlone], *one[side.oneShared[0]], *one[side.oneShared[1]]);
   const ConvexOutline oneOutline(one, 3), otherOutline(other, 3);
   if (oneOnLeft) {
-    FillPair(setup, onePlanes, oneOutline, otherPlanes, otherOutline, row(top), std::min(row(bottom) + 1, mViewport.bottom));
+    FillPair(setup, onePlanes, oneOutline, otherPlanes, otherOutline, first, end);
   } else {
-    FillPair(setup, otherPlanes, otherOutline, onePlanes, oneOutline, row(top), std::min(row(bottom) + 1, mViewport.bottom));
+    FillPair(setup, otherPlanes, otherOutline, onePlanes, oneOutline, first, end);
   }
   return true;
 }

@@ -13,6 +13,7 @@ namespace sys::gfx {
 
 class ConvexOutline;
 struct RectangleHalves;
+struct SharedSide;
 
 // Turns vertices already on the target into pixels.
 //
@@ -97,12 +98,13 @@ class Rasterizer {
   // Draws two triangles that make a strictly convex quad between them (so
   // that no pixel is both's) in one pass over their rows, each pixel as its
   // own triangle's spans give it: their setup is that of the quad's corners,
-  // the first vertices of both hold its colours, and `one` and `other` are
-  // the triangles' planes. False, with nothing drawn, unless they are drawn
-  // as FillShape draws a triangle, sample one level alike and keep t the
-  // same along each row.
+  // the first vertices of both hold its colours, `side` is the side they
+  // share, and `onePlanes` and `otherPlanes` are the triangles' planes.
+  // False, with nothing drawn, unless they are drawn as FillShape draws a
+  // triangle, sample one level alike and keep t the same along each row.
   bool DrawHalvesInOnePass(const DrawSetup& setup, const TransformedVertex* const* one,
-                           const TransformedVertex* const* other, Planes& onePlanes, Planes& otherPlanes) const;
+                           const TransformedVertex* const* other, const SharedSide& side, Planes& onePlanes,
+                           Planes& otherPlanes) const;
   // The pixels of both outlines, each with its planes, rows of `one` and
   // `other` never sharing a pixel.
   void FillPair(const DrawSetup& setup, const Planes& onePlanes, const ConvexOutline& one, const Planes& otherPlanes,
